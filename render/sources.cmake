@@ -1,0 +1,4 @@
+target_sources(tobaro_core PRIVATE
+  render/DrawingSurface.h
+  render/RenderContext.h
+)

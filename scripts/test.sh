@@ -1,0 +1,13 @@
+#!/bin/bash
+# Builds everything and runs every test, then the core tests again under the sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+(cd build && ctest --output-on-failure)
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOBARO_CORE_ONLY=ON -DTOBARO_SANITIZE=ON
+cmake --build build-sanitize -j"$(nproc)"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The state of the main window's controls as the handlers see it, addressed by the controls'
+// names ("Edit2", "CheckBox3", "UpDown1", "ComboBox3", "Button21", "Label39", "StatusBar1" ...).
+// The window binds its widgets to it (both ways); tests use it on its own.
+//
+// Handlers fire as on the window toolkit the system was made for:
+// - a text handler whenever the text really changes, by the user or by the program (not when the
+//   same text is set again);
+// - a check handler whenever the checked state changes, by the user or by the program;
+// - an up-down click handler only for a click that could move the position (see ClickUpDown).
+// Selections made by the program (SetCurrentIndex) run no handler.
+// Handlers may change controls again; a change made inside a handler runs its own handlers at
+// once, nested, as the toolkit does.
+class Controls {
+public:
+    enum class Property { Text, Enabled, Visible, Checked, UpDown, Items, CurrentIndex };
+
+    struct UpDownRange {
+        int min = 0;
+        int max = 100;
+        int position = 0;
+        int increment = 1;
+        bool wrap = false;
+    };
+
+    enum class Direction { Up, Down };
+
+    using Handler = std::function<void()>;
+    using ClickHandler = std::function<void(Direction)>;
+    using Observer = std::function<void(const QString& name, Property)>;
+
+    // Text of an input field, a label or the status bar; for a list box the selected item's text.
+    QString Text(const QString& name) const;
+    void SetText(const QString& name, const QString& text);
+
+    bool Enabled(const QString& name) const;
+    void SetEnabled(const QString& name, bool enabled);
+    bool Visible(const QString& name) const;
+    void SetVisible(const QString& name, bool visible);
+    bool Checked(const QString& name) const;
+    void SetChecked(const QString& name, bool checked);
+
+    UpDownRange UpDown(const QString& name) const;
+    void SetUpDown(const QString& name, const UpDownRange& range);
+    void SetPosition(const QString& name, int position);
+    // A click on an arrow: moves the position by the increment within min and max (wrapping
+    // when asked) and runs the click handler; a click that cannot move the position does nothing.
+    void ClickUpDown(const QString& name, Direction direction);
+
+    QStringList Items(const QString& name) const;
+    void SetItems(const QString& name, const QStringList& items);  // selection becomes -1
+    int CurrentIndex(const QString& name) const;                    // -1 when nothing is selected
+    void SetCurrentIndex(const QString& name, int index);          // no handler runs
+
+    void OnTextChanged(const QString& name, Handler handler);
+    void OnToggled(const QString& name, Handler handler);
+    void OnUpDownClick(const QString& name, ClickHandler handler);
+
+    // The window's binding listens here to mirror program changes into its widgets.
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+    bool Has(const QString& name) const { return entries_.contains(name); }
+    QStringList Names() const { return entries_.keys(); }
+
+private:
+    struct Entry {
+        QString text;
+        bool enabled = true;
+        bool visible = true;
+        bool checked = false;
+        UpDownRange upDown;
+        QStringList items;
+        int currentIndex = -1;
+        std::vector<Handler> textHandlers;
+        std::vector<Handler> toggleHandlers;
+        std::vector<ClickHandler> clickHandlers;
+    };
+
+    Entry& At(const QString& name) { return entries_[name]; }
+    const Entry* Find(const QString& name) const;
+    void Notify(const QString& name, Property property);
+    void Run(const std::vector<Handler>& handlers);
+
+    QHash<QString, Entry> entries_;
+    Observer observer_;
+};

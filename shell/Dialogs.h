@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Every message box, confirmation and file dialog goes through this interface, so that the
+// handlers can run in tests, where a recorder answers in place of the user.
+
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString caption;
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+struct FileDialogRequest {
+    QString folder;          // initial folder
+    QString filter;          // in the form "テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*"
+    QString proposedName;    // save dialogs only
+    QString defaultExtension;  // added when the chosen name has none (save dialogs)
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MessageAnswer Show(const MessageRequest& request) = 0;
+    // The chosen path, or nothing when the user cancels.
+    virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
+};
+
+// The application's title: the executable's name without extension. Plain message boxes and
+// unexpected failures are captioned with it.
+QString ApplicationTitle();
+
+// A plain message box: the application's title, no icon, an OK button.
+void ShowPlainMessage(Dialogs& dialogs, const QString& text);
+
+// The text of an unexpected failure as shown to the user: a full stop is appended when the last
+// character is above U+002E.
+QString FailureText(const QString& message);
+
+// Shows an unexpected failure: error icon, OK button, captioned with the application's title.
+void ShowFailure(Dialogs& dialogs, const QString& message);

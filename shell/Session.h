@@ -1,0 +1,58 @@
+#pragma once
+
+#include "layout/DeliveryElement.h"
+#include "layout/LayoutState.h"
+#include "layout/ReceiptElement.h"
+#include "render/RenderContext.h"
+#include "shell/Controls.h"
+#include "shell/Dialogs.h"
+#include "shell/PaperList.h"
+#include "shell/WindowHost.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Everything the main window owns, apart from its widgets: the handlers of every subsystem work
+// on it, in the window and in tests alike.
+struct Session {
+    Session(Controls& c, Dialogs& d, WindowHost& h, QString folder)
+        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)) {}
+
+    Controls& controls;
+    Dialogs& dialogs;
+    WindowHost& host;
+    QString appFolder;  // the executable's folder, ending with a path separator
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    bool DeveloperMode = false;
+
+    void SetStatus(const QString& text) { controls.SetText(QStringLiteral("StatusBar1"), text); }
+
+    // --- paper list and selection
+    PaperList papers;  // parallel to the items of the paper selector ComboBox3
+    QString CurrentPaperKind;
+    int LastReceiptPaper = 0;
+    int LastDeliveryPaper = 0;
+    int SelectedPaper() const { return controls.CurrentIndex(QStringLiteral("ComboBox3")); }
+
+    // --- layouts
+    ReceiptElement receipt;
+    DeliveryElement delivery;
+    LayoutCounters counters;
+
+    // --- rendering
+    RenderContext render;
+
+    // --- receipt
+    QDateTime ReceiptDate;
+
+    // --- delivery slip
+    QDateTime ShippingDate;
+
+    // --- documents and fonts
+    QString ReceiptFontName;
+    QString DeliveryFontName;
+    QString ReceiptDocumentPath;
+    QString DeliveryDocumentPath;
+};

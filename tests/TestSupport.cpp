@@ -1,0 +1,56 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+MessageAnswer RecordingDialogs::Show(const MessageRequest& request) {
+    messages.push_back(request);
+    if (!answers.empty()) {
+        MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    switch (request.buttons) {
+    case MessageButtons::YesCancel:
+    case MessageButtons::YesNo:
+        return MessageAnswer::Yes;
+    default:
+        return MessageAnswer::Ok;
+    }
+}
+
+std::optional<QString> RecordingDialogs::OpenFile(const FileDialogRequest& request) {
+    fileRequests.push_back({false, request});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> RecordingDialogs::SaveFile(const FileDialogRequest& request) {
+    fileRequests.push_back({true, request});
+    if (fileAnswers.empty()) return std::nullopt;
+    auto answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+QStringList RecordingDialogs::Texts() const {
+    QStringList texts;
+    for (const MessageRequest& m : messages) texts << m.text;
+    return texts;
+}
+
+TestSession::TestSession() : session(controls, dialogs, host, dir.path() + QLatin1Char('/')) {}
+
+void TestSession::WriteFile(const QString& relative, const QByteArray& bytes) const {
+    const QString path = dir.filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+QString SourcePath(const QString& relative) {
+    return QStringLiteral(TOBARO_SOURCE_DIR "/") + relative;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "shell/Controls.h"
+#include "shell/Dialogs.h"
+#include "shell/Session.h"
+#include "shell/WindowHost.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <ostream>
+#include <optional>
+#include <vector>
+
+// Answers dialogs in place of the user and keeps what was shown.
+class RecordingDialogs : public Dialogs {
+public:
+    struct FileRequest {
+        bool save = false;
+        FileDialogRequest request;
+    };
+
+    MessageAnswer Show(const MessageRequest& request) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+
+    std::vector<MessageRequest> messages;
+    std::vector<FileRequest> fileRequests;
+    std::deque<MessageAnswer> answers;             // next answers to confirmations; Ok/Yes when empty
+    std::deque<std::optional<QString>> fileAnswers;  // next answers to file dialogs; cancel when empty
+
+    QStringList Texts() const;
+};
+
+// Records what the core asked of the windows.
+class RecordingHost : public WindowHost {
+public:
+    void PaperImageShown() override { calls << QStringLiteral("PaperImageShown"); }
+    void RefreshReducedPreview() override { calls << QStringLiteral("RefreshReducedPreview"); }
+    void RefreshImageWindow() override { calls << QStringLiteral("RefreshImageWindow"); }
+    QString ClipboardText() override { return clipboard; }
+    void StartOneShotTimer(int milliseconds) override { calls << QStringLiteral("Timer %1").arg(milliseconds); }
+
+    QStringList calls;
+    QString clipboard;
+};
+
+// A session over plain controls, recording dialogs and host, in a temporary application folder.
+struct TestSession {
+    TestSession();
+    QTemporaryDir dir;
+    Controls controls;
+    RecordingDialogs dialogs;
+    RecordingHost host;
+    Session session;
+
+    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    // Writes raw bytes, creating folders on the way.
+    void WriteFile(const QString& relative, const QByteArray& bytes) const;
+};
+
+// Folder of the repository, for fixtures and sample forms.
+QString SourcePath(const QString& relative);
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (const QString& s : list) *os << '"' << s.toStdString() << "\" ";
+    *os << '}';
+}

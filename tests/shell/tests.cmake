@@ -1,0 +1,5 @@
+target_sources(core_tests PRIVATE
+  shell/ControlsTest.cpp
+  shell/PaperListTest.cpp
+  shell/TextFileTest.cpp
+)
