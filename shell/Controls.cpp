@@ -124,6 +124,21 @@ void Controls::SetCurrentIndex(const QString& name, int index) {
     Notify(name, Property::CurrentIndex);
 }
 
+void Controls::Click(const QString& name) { Run(At(name).buttonHandlers); }
+
+void Controls::Activate(const QString& name, int index) {
+    SetCurrentIndex(name, index);
+    Run(At(name).activateHandlers);
+}
+
+void Controls::OnClicked(const QString& name, Handler handler) {
+    At(name).buttonHandlers.push_back(std::move(handler));
+}
+
+void Controls::OnActivated(const QString& name, Handler handler) {
+    At(name).activateHandlers.push_back(std::move(handler));
+}
+
 void Controls::OnTextChanged(const QString& name, Handler handler) {
     At(name).textHandlers.push_back(std::move(handler));
 }

@@ -16,7 +16,7 @@
 //   same text is set again);
 // - a check handler whenever the checked state changes, by the user or by the program;
 // - an up-down click handler only for a click that could move the position (see ClickUpDown).
-// Selections made by the program (SetCurrentIndex) run no handler.
+// Selections made by the program (SetCurrentIndex) run no handler; the user's (Activate) do.
 // Handlers may change controls again; a change made inside a handler runs its own handlers at
 // once, nested, as the toolkit does.
 class Controls {
@@ -60,6 +60,14 @@ public:
     int CurrentIndex(const QString& name) const;                    // -1 when nothing is selected
     void SetCurrentIndex(const QString& name, int index);          // no handler runs
 
+    // A click on a button, label or image, by the user (the window forwards it) or by a test.
+    void Click(const QString& name);
+    // A selection made by the user in a list box or by a page tab: sets the index and runs the
+    // selection handlers.
+    void Activate(const QString& name, int index);
+
+    void OnClicked(const QString& name, Handler handler);
+    void OnActivated(const QString& name, Handler handler);
     void OnTextChanged(const QString& name, Handler handler);
     void OnToggled(const QString& name, Handler handler);
     void OnUpDownClick(const QString& name, ClickHandler handler);
@@ -81,6 +89,8 @@ private:
         int currentIndex = -1;
         std::vector<Handler> textHandlers;
         std::vector<Handler> toggleHandlers;
+        std::vector<Handler> buttonHandlers;
+        std::vector<Handler> activateHandlers;
         std::vector<ClickHandler> clickHandlers;
     };
 

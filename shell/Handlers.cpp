@@ -1,0 +1,8 @@
+#include "shell/Handlers.h"
+
+#include "shell/Session.h"
+
+// Each subsystem registers its own handlers; keep the calls in subsystem order.
+void RegisterHandlers(Session& session) {
+    (void)session;
+}
