@@ -1,8 +1,9 @@
 #include "shell/Handlers.h"
 
+#include "documents/TextHelperHandlers.h"
 #include "shell/Session.h"
 
 // Each subsystem registers its own handlers; keep the calls in subsystem order.
 void RegisterHandlers(Session& session) {
-    (void)session;
+    RegisterTextHelperHandlers(session);
 }

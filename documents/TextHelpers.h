@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Small text helpers for user input. A character is one UTF-16 code unit.
+
+// Full-width forms to half-width (ideographic space, ASCII variants, yen and the other signs,
+// katakana and Japanese punctuation; ガ becomes ｶﾞ), then blanks and control characters
+// (U+0000..U+0020) removed from both ends.
+QString ToHalfWidth(const QString& text);
+
+// The reverse mapping (ｶﾞ becomes ガ again), then control characters removed from both ends;
+// spaces have become U+3000 by then and stay.
+QString ToFullWidth(const QString& text);
+
+// The ASCII digits of the text in order; "0" when it has none.
+QString DigitsOnly(const QString& text);
+
+// The part between the first "年" and the first "月" (everything before "月" without "年").
+QString MonthFromDateText(const QString& text);
+
+// The part between the first "月" and the first "日" (everything before "日" without "月").
+QString DayFromDateText(const QString& text);

@@ -1,0 +1,4 @@
+target_sources(core_tests PRIVATE
+  documents/TextHelperHandlersTest.cpp
+  documents/TextHelpersTest.cpp
+)
