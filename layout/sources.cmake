@@ -1,6 +1,9 @@
 target_sources(tobaro_core PRIVATE
   layout/DeliveryElement.h
+  layout/DeliveryKeys.cpp layout/DeliveryKeys.h
+  layout/LayoutKeys.h
   layout/LayoutState.h
   layout/LayoutSyntax.cpp layout/LayoutSyntax.h
   layout/ReceiptElement.h
+  layout/ReceiptKeys.cpp layout/ReceiptKeys.h
 )

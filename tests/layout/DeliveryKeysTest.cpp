@@ -1,0 +1,54 @@
+#include "layout/DeliveryKeys.h"
+
+#include "LayoutKeysTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(DeliveryKeys, TableCoversEveryField) {
+    ExpectTableCoversRecord(DeliveryNumberKeys(), sizeof(QString));
+    EXPECT_EQ(DeliveryNumberKeys().keys().size(), 133u);
+    for (const char* key : {"[TO-TEL-X1]", "[TO-TEL-X10]", "[RECEPTION-DATE-YEAR-X]", "[DELIVERY-DATE-DAY-Y]",
+                            "[TO-POD-X7]", "[SHIPPER]", "[CHECKBOX1-H]", "[QUANTITY-X3]", "[FROM-ADDRESS2-X]"})
+        EXPECT_NE(DeliveryNumberKeys().Find(key), nullptr) << key;
+}
+
+TEST(DeliveryKeys, EachKeySetsExactlyItsField) {
+    ExpectEachKeySetsExactlyItsField(DeliveryNumberKeys(), [](DeliveryElement& e, CoverOffsets& cover,
+                                                              const QString& key, const QString& value) {
+        return ApplyDeliveryKey(e, cover, key, value);
+    });
+}
+
+TEST(DeliveryKeys, FormUnknownKeysAndBadValues) {
+    DeliveryElement element;
+    CoverOffsets cover{3, 4};
+    element.TO_NAME_X = 5;
+    struct Case {
+        QString key;
+        QString value;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"[FORM]", "伝票, 2枚複写", std::nullopt},
+        {"[to-name-x]", "1", std::nullopt},   // another case: unknown
+        {"[TO-NAME-X] ", "1", std::nullopt},  // blank before the comma: unknown
+        {"[TO_NAME_X]", "1", std::nullopt},
+        {"[TO-NAME-X]", "", QStringLiteral("'' は浮動小数点数ではありません")},
+        {"[TO-NAME-X]", "1,5", QStringLiteral("'1,5' は浮動小数点数ではありません")},
+        {"[COV-X]", "x", QStringLiteral("'x' は浮動小数点数ではありません")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplyDeliveryKey(element, cover, c.key, c.value), c.problem);
+    EXPECT_EQ(element.FORM, "伝票, 2枚複写");
+    EXPECT_EQ(element.TO_NAME_X, 5);
+    EXPECT_EQ(element.COV_X, 0);
+    EXPECT_EQ(cover.x, 3);
+}
+
+TEST(DeliveryKeys, CoverOffsetsFollowTheirKeysOnly) {
+    DeliveryElement element;
+    CoverOffsets cover{3, 4};
+    ASSERT_EQ(ApplyDeliveryKey(element, cover, "[COV-Y]", "-1.5"), std::nullopt);
+    EXPECT_EQ(element.COV_Y, -1.5);
+    EXPECT_EQ(cover.y, -1.5);
+    EXPECT_EQ(cover.x, 3);  // a layout without "[COV-X]" keeps the offset of the one before
+}
