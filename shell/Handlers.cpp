@@ -1,9 +1,11 @@
 #include "shell/Handlers.h"
 
 #include "documents/TextHelperHandlers.h"
+#include "layout/LoadLayout.h"
 #include "shell/Session.h"
 
 // Each subsystem registers its own handlers; keep the calls in subsystem order.
 void RegisterHandlers(Session& session) {
+    RegisterLayoutHandlers(session);
     RegisterTextHelperHandlers(session);
 }
