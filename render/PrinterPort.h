@@ -1,0 +1,47 @@
+#pragma once
+
+#include "render/RenderContext.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class DrawingSurface;
+
+// The system's printers as the print runs see them. The window layer implements it over the
+// platform's print system; tests put a fake in its place. Failures of the system (a printer that
+// cannot be opened, a job it refuses) are thrown as AppError with a message for the user.
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+
+    // Every printer the system knows, in the system's order.
+    virtual QStringList PrinterNames() = 0;
+    // The printer the next job goes to; empty while the system has none.
+    virtual QString CurrentPrinterName() = 0;
+    // Makes the named printer current with its own default settings.
+    virtual void SelectPrinter(const QString& name) = 0;
+    // Device values of the current printer at its own resolution.
+    virtual PrinterDevice Device() = 0;
+
+    // The page's surface. It lives as long as the port, so its font face, pen and font settings
+    // carry from one job to the next; it draws only while a job is open.
+    virtual DrawingSurface& Page() = 0;
+
+    // Kept for every later job until set again.
+    virtual void SetJobTitle(const QString& title) = 0;
+    // Opens a one-page job on the current printer; its page starts empty.
+    virtual void BeginJob() = 0;
+    // Sends the page to the printer and closes the job, also when the system refuses it.
+    virtual void EndJob() = 0;
+    // Closes the job and drops its page: nothing reaches the printer.
+    virtual void AbortJob() = 0;
+    virtual bool JobOpen() const = 0;
+
+    // Copies the image onto the open page dot for dot, its top-left corner at (x, y).
+    virtual void DrawImage(int x, int y, const QImage& image) = 0;
+
+    // The system's print dialog; the printer chosen there becomes current. False when the user
+    // cancels it.
+    virtual bool ChoosePrinterInDialog() = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// What the printer port asks of CUPS directly: Qt Print Support neither reads a printer's own
+// default resolution nor reports whether the system accepted a job.
+
+// The printer's default resolution in dots per inch ("printer-resolution-default"; the first
+// supported one when it names none); 0 when the system tells neither.
+int CupsDefaultResolution(const QString& printer);
+
+// Sends a finished page (a PDF file) to the printer as one job titled `title`, on the paper
+// `pageSizeKey` and unscaled, so that a dot of the page lands on the same dot of the sheet.
+// Returns the job's id; throws AppError with the system's reason when it refuses the job.
+int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString& title,
+                   const QString& pageSizeKey);

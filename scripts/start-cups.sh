@@ -1,0 +1,45 @@
+#!/bin/bash
+# Starts the print system for the print tests and adds the test queues, each a printer whose pages
+# come back as PDF files. Safe to run again: what is already there is left as it is.
+#   Tobaro_PLQ180  the test PPD at its default 180 dpi
+#   Tobaro_PLQ360  the same printer set to 360 dpi
+#   Tobaro_Refusing  the same printer refusing every job
+# Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fixtures=tests/render/fixtures
+
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+
+# The backend reads the settings of its instance from cups-pdf-<instance>.conf.
+$sudo install -m 644 "$fixtures/cups-pdf-tobaro.conf" /etc/cups/cups-pdf-tobaro.conf
+$sudo mkdir -p /var/spool/cups-pdf/tobaro
+$sudo chmod 1777 /var/spool/cups-pdf/tobaro
+
+if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+  # No systemd here: run the scheduler directly, as its own daemon.
+  $sudo cupsd
+  for _ in $(seq 50); do
+    lpstat -r 2>/dev/null | grep -q "is running" && break
+    sleep 0.2
+  done
+  lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; exit 1; }
+fi
+
+add_queue() {  # name resolution
+  local name=$1 resolution=$2
+  if ! lpstat -p "$name" >/dev/null 2>&1; then
+    $sudo lpadmin -p "$name" -E -v cups-pdf:/tobaro -P "$fixtures/TobaroPLQ.ppd" \
+      -o "Resolution=$resolution" -o printer-error-policy=abort-job \
+      2> >(grep -v "drivers are deprecated" >&2)
+  fi
+  $sudo cupsenable "$name"
+  $sudo cupsaccept "$name"
+}
+add_queue Tobaro_PLQ180 180dpi
+add_queue Tobaro_PLQ360 360dpi
+
+# A printer that refuses every job, for the failure paths.
+add_queue Tobaro_Refusing 180dpi
+$sudo cupsreject -r "test printer that refuses jobs" Tobaro_Refusing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+// The test printers: queues of scripts/start-cups.sh whose pages come back as PDF files.
+inline const QString kQueue180 = QStringLiteral("Tobaro_PLQ180");
+inline const QString kQueue360 = QStringLiteral("Tobaro_PLQ360");
+
+// Empty when the test queues are there; otherwise why not. Tests skip on a developer machine
+// without them but fail under CI, where scripts/test.sh has set them up.
+QString MissingTestQueues();
+
+#define REQUIRE_TEST_QUEUES()                                                                   \
+    do {                                                                                        \
+        const QString missing = MissingTestQueues();                                            \
+        if (!missing.isEmpty()) {                                                               \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                            \
+                FAIL() << missing.toStdString() << " (run scripts/start-cups.sh)";              \
+            GTEST_SKIP() << missing.toStdString() << " (run scripts/start-cups.sh)";           \
+        }                                                                                       \
+    } while (false)
+
+// The PDF that cups-pdf made of a job; waits for it, empty after half a minute without it.
+QString WaitForJobPdf(int jobId);
+// Ids of the jobs the queue has, finished ones included.
+QList<int> JobIds(const QString& queue);
+
+// The PDF's first page as grey dots at `dpi`, by pdftoppm; null when it fails.
+QImage RenderPdfPage(const QString& pdfPath, int dpi);
+
+// Bounds of the ink (dots darker than mid grey) inside `area`; empty when there is none.
+QRect InkBounds(const QImage& page, const QRect& area);
