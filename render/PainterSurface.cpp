@@ -1,0 +1,76 @@
+#include "render/PainterSurface.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+Qt::PenStyle QtStyle(DrawingSurface::PenStyle style) {
+    switch (style) {
+    case DrawingSurface::PenStyle::Dash: return Qt::DashLine;
+    case DrawingSurface::PenStyle::Dot: return Qt::DotLine;
+    case DrawingSurface::PenStyle::DashDot: return Qt::DashDotLine;
+    case DrawingSurface::PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case DrawingSurface::PenStyle::Clear: return Qt::NoPen;
+    case DrawingSurface::PenStyle::Solid: break;
+    }
+    return Qt::SolidLine;
+}
+
+}  // namespace
+
+PainterSurface::PainterSurface(QPainter* painter) : painter_(painter) {
+    ResetState();
+}
+
+void PainterSurface::ResetState() {
+    fontColor_ = Qt::black;
+    penColor_ = Qt::black;
+    penWidth_ = 1;
+    penStyle_ = PenStyle::Solid;
+    brushClear_ = false;
+    position_ = {};
+}
+
+int PainterSurface::TextHeight(const QString& text) {
+    (void)text;  // the cell height is the same for every text
+    return font_.TextHeight();
+}
+
+void PainterSurface::TextOut(int x, int y, const QString& text) {
+    if (!painter_ || font_.DrawsNothing() || text.isEmpty()) return;
+    painter_->setFont(font_.Font());
+    if (!brushClear_)
+        painter_->fillRect(x, y, font_.TextWidth(text), font_.TextHeight(), Qt::white);
+    painter_->setPen(fontColor_);
+    painter_->drawText(QPoint(x, y + font_.Ascent()), text);
+}
+
+bool PainterSurface::PrepareOutline() {
+    if (!painter_ || penStyle_ == PenStyle::Clear) return false;
+    // Widths below one dot still draw one dot, like a cosmetic pen.
+    QPen pen(penColor_, std::max(1, penWidth_), QtStyle(penStyle_), Qt::SquareCap, Qt::MiterJoin);
+    painter_->setPen(pen);
+    painter_->setBrush(brushClear_ ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
+    return true;
+}
+
+void PainterSurface::Rectangle(int left, int top, int right, int bottom) {
+    // Right and bottom are exclusive, so an outline of the text area stays on the text's cells.
+    if (right - left < 1 || bottom - top < 1 || !PrepareOutline()) return;
+    painter_->drawRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+void PainterSurface::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+    if (right - left < 1 || bottom - top < 1 || !PrepareOutline()) return;
+    painter_->drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1), cornerWidth / 2.0,
+                              cornerHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void PainterSurface::LineTo(int x, int y) {
+    const QPoint from = position_;
+    position_ = {x, y};
+    if (!PrepareOutline()) return;
+    painter_->drawLine(from, position_);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "render/CellFont.h"
+#include "render/DrawingSurface.h"
+
+#include <QPoint>
+
+class QPainter;
+
+// The drawing surface over any paint device (the preview image, a printer page), through a
+// painter its owner keeps open. Without a painter it still measures, and draws nothing.
+class PainterSurface : public DrawingSurface {
+public:
+    explicit PainterSurface(QPainter* painter = nullptr);
+
+    void SetPainter(QPainter* painter) { painter_ = painter; }
+    // The settings of a fresh surface: black text and a solid black pen one dot wide, a solid
+    // white brush, the current position at the origin. The font face is kept.
+    void ResetState();
+
+    void SetFontFace(const QString& family) override { font_.SetFace(family); }
+    QString FontFace() const override { return font_.Face(); }
+    void SetFontColor(const QColor& color) override { fontColor_ = color; }
+    void SetFontCellHeight(int dots) override { font_.SetCellHeight(dots); }
+    void SetBrushClear() override { brushClear_ = true; }
+    void SetPenColor(const QColor& color) override { penColor_ = color; }
+    void SetPenWidth(int dots) override { penWidth_ = dots; }
+    void SetPenStyle(PenStyle style) override { penStyle_ = style; }
+
+    int TextWidth(const QString& text) override { return font_.TextWidth(text); }
+    int TextHeight(const QString& text) override;
+
+    void TextOut(int x, int y, const QString& text) override;
+    void Rectangle(int left, int top, int right, int bottom) override;
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) override;
+    void MoveTo(int x, int y) override { position_ = {x, y}; }
+    void LineTo(int x, int y) override;
+
+private:
+    // Applies pen and brush for an outline; false when nothing would be drawn.
+    bool PrepareOutline();
+
+    QPainter* painter_;
+    CellFont font_;
+    QColor fontColor_;
+    QColor penColor_;
+    int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
+    bool brushClear_ = false;
+    QPoint position_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "render/RenderContext.h"
+
+// Millimetres on the paper form to device dots and back. Every rule computes in long double and
+// truncates toward zero, so Trunc(v + 0.5) rounds halves up for v >= 0 and toward zero below 0.
+
+inline constexpr int kPreviewDpi = 180;  // one paper-image pixel is one preview dot
+
+int MmToPreviewDots(double mm);
+int PreviewDotsToMm(int dots);
+// The vertical axis uses the horizontal resolution as well.
+int MmToPrinterDots(const PrinterDevice& printer, double mm);
+// Two decimals, for the printer-information report.
+double PrinterDotsToMmX(const PrinterDevice& printer, int dots);
+double PrinterDotsToMmY(const PrinterDevice& printer, int dots);

@@ -1,0 +1,13 @@
+# The recording surface serves the tests of every composition chain, with and without windows.
+foreach(target core_tests ui_tests)
+  if(TARGET ${target})
+    target_sources(${target} PRIVATE render/RecordingSurface.cpp render/RecordingSurface.h)
+  endif()
+endforeach()
+
+target_sources(core_tests PRIVATE
+  render/CellFontTest.cpp
+  render/PainterSurfaceTest.cpp
+  render/PrimitivesTest.cpp
+  render/UnitsTest.cpp
+)
