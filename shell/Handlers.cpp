@@ -2,10 +2,12 @@
 
 #include "documents/TextHelperHandlers.h"
 #include "layout/LoadLayout.h"
+#include "receipt/ReceiptHandlers.h"
 #include "shell/Session.h"
 
 // Each subsystem registers its own handlers; keep the calls in subsystem order.
 void RegisterHandlers(Session& session) {
     RegisterLayoutHandlers(session);
+    RegisterReceiptHandlers(session);
     RegisterTextHelperHandlers(session);
 }

@@ -1,0 +1,26 @@
+#include "receipt/AmountText.h"
+
+#include "documents/TextHelpers.h"
+#include "shell/AppError.h"
+
+QString FormatGrouped(qint64 value) {
+    const QString digits = QString::number(value < 0 ? -value : value);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += u',';
+        grouped += digits.at(i);
+    }
+    return value < 0 ? u'-' + grouped : grouped;
+}
+
+QString FormatReceiptAmount(qint64 value, bool yenMark) {
+    return (yenMark ? QStringLiteral("\\") : QString()) + FormatGrouped(value) + u'-';
+}
+
+int ReadAmountDigits(const QString& text) {
+    const QString digits = DigitsOnly(ToHalfWidth(text));
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok) throw AppError(QStringLiteral("'%1' は正しい整数値ではありません").arg(digits));
+    return value;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+struct Session;
+
+// The receipt's date as the three date fields show it, its era year and the slip number.
+
+// Years of the 令和 era count from 2019 (2019 -> 1); an era year e is the Western year e + 2018.
+constexpr int kEraYearOffset = 2018;
+int EraYear(const QDate& date);
+// The earliest date an era-year field can carry: era year 1.
+QDate EarliestEraDate();
+
+// A whole number with optional sign, blanks (spaces) allowed around it.
+std::optional<int> ParseDateFieldNumber(const QString& text);
+
+// The year a year-field text stands for, or nothing when it is not one. Era mode: a whole
+// number of at least 1 (an era year). Otherwise one to four digits; one or two digits fall in
+// the hundred years from 50 years before `currentYear` to 49 years after it.
+std::optional<int> YearFromField(const QString& text, bool era, int currentYear);
+
+// "yymmdd", "-" and the sequence with at least two digits: 240517-01.
+QString SlipNumberText(const QDate& date, int sequence);
+
+struct YearOfDateText {
+    QString year;
+    bool era = false;
+};
+
+// The year part of a stored date text: "令和6年5月17日" -> ("6", era); "2024年5月17日" -> "2024".
+YearOfDateText YearFromDateText(const QString& text);
+
+// Fills Edit4..Edit6 from ReceiptDate (era year when "元号" is checked). With "元号" checked a date
+// before era year 1 is first moved to its first day, so the year field never shows 0 or less.
+void ShowReceiptDate(Session& session);
+
+// Edit7 := the slip number of ReceiptDate and the sequence stepper UpDown2.
+void BuildSlipNumber(Session& session);
+
+// Start-up: ReceiptDate := now, the date fields, the day stepper (0..32, no wrap) and the
+// sequence stepper (1..99, position 1), the slip number.
+void StartReceiptDate(Session& session);
+
+// The date fields' checks, "元号", the day and sequence steppers and "現在の日時".
+void RegisterReceiptDateHandlers(Session& session);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Session;
+
+// Every handler of the receipt page: placements, tax, date and era, size fields.
+void RegisterReceiptHandlers(Session& session);

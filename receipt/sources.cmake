@@ -1,0 +1,7 @@
+target_sources(tobaro_core PRIVATE
+  receipt/AmountText.cpp receipt/AmountText.h
+  receipt/ReceiptDate.cpp receipt/ReceiptDate.h
+  receipt/ReceiptHandlers.cpp receipt/ReceiptHandlers.h
+  receipt/SizeFields.cpp receipt/SizeFields.h
+  receipt/Tax.cpp receipt/Tax.h
+)

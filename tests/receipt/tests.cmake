@@ -1,0 +1,5 @@
+target_sources(core_tests PRIVATE
+  receipt/ReceiptDateTest.cpp
+  receipt/SizeFieldsTest.cpp
+  receipt/TaxTest.cpp
+)
