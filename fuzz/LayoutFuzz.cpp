@@ -1,0 +1,49 @@
+// Random bytes as a layout definition file and as a paper list: the readers must neither crash
+// nor read out of bounds, whatever the file holds.
+
+#include "layout/DeliveryKeys.h"
+#include "layout/LayoutSyntax.h"
+#include "layout/ReceiptKeys.h"
+#include "shell/PaperList.h"
+#include "shell/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void ReadAsLayout(const QStringList& lines) {
+    ReceiptElement receipt;
+    DeliveryElement delivery;
+    LayoutCounters counters;
+    CoverOffsets cover;
+    for (const QString& line : lines) {
+        const LayoutLine split = SplitLayoutLine(line);
+        // A load stops at the first problem; going on here reaches more states per input.
+        (void)ApplyReceiptKey(receipt, counters, cover, split.key, split.value);
+        (void)ApplyDeliveryKey(delivery, cover, split.key, split.value);
+        if (const std::optional<double> number = ParseLayoutNumber(split.value)) (void)FormatNumber(*number);
+    }
+}
+
+void ReadAsPaperList(const QByteArray& bytes) {
+    static QTemporaryDir folder;
+    const QString listPath = folder.filePath(QStringLiteral("DirList.txt"));
+    QFile file(listPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(bytes);
+    file.close();
+    (void)ReadPaperList(listPath, folder.path() + QLatin1Char('/'));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    ReadAsLayout(SplitLines(DecodeText(bytes)));
+    ReadAsPaperList(bytes);
+    return 0;
+}
