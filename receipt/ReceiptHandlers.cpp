@@ -2,8 +2,10 @@
 
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
+#include "receipt/TaxHandlers.h"
 
 void RegisterReceiptHandlers(Session& session) {
     RegisterSizeFieldHandlers(session);
+    RegisterTaxHandlers(session);
     RegisterReceiptDateHandlers(session);
 }
