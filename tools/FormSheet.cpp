@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kDpi = 180.0;
 const QColor kPaper(250, 248, 241);
 
 QString FamilyOf(Face face) {
@@ -53,14 +52,10 @@ QImage Soften(const QImage& in) {
 
 }  // namespace
 
-int Dots(double mm) {
-    return static_cast<int>(std::trunc(static_cast<long double>(mm) * kDpi / 25.4L + 0.5L));
-}
-
 FormSheet::FormSheet(double widthMm, double heightMm, QColor ink, QColor tint)
     : image_(Dots(widthMm), Dots(heightMm), QImage::Format_RGB32), ink_(ink), tint_(tint) {
     image_.fill(kPaper);
-    const int dotsPerMetre = static_cast<int>(std::lround(kDpi / 0.0254));
+    const int dotsPerMetre = static_cast<int>(std::lround(kPreviewDpi / 0.0254));
     image_.setDotsPerMeterX(dotsPerMetre);
     image_.setDotsPerMeterY(dotsPerMetre);
     painter_ = std::make_unique<QPainter>(&image_);

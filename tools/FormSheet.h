@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/Units.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -10,7 +12,7 @@
 
 // Millimetres to image dots at 180 dpi, rounded as the program rounds, so that a position in a
 // layout file and the ink drawn for it land on the same dot.
-int Dots(double mm);
+inline int Dots(double mm) { return MmToPreviewDots(mm); }
 
 enum class RuleStyle { Solid, Dotted, Dashed };
 enum class Anchor { LeftMiddle, Centre, RightMiddle };
