@@ -29,3 +29,9 @@ add_executable(FormGenerator
   tools/DeliveryForm.cpp)
 target_link_libraries(FormGenerator PRIVATE tobaro_core)
 target_compile_options(FormGenerator PRIVATE -Wall -Wextra)
+
+# The committed layouts and paper list must be what the generator writes today.
+add_test(NAME SampleForms.MatchTheirGenerator
+  COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:FormGenerator> -DSOURCE=${CMAKE_SOURCE_DIR}/forms
+          -DOUTPUT=${CMAKE_BINARY_DIR}/forms-regenerated -P ${CMAKE_SOURCE_DIR}/forms/CompareGenerated.cmake)
+set_tests_properties(SampleForms.MatchTheirGenerator PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
