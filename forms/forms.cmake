@@ -19,6 +19,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/forms/DirList.txt)
   list(APPEND sample_form_outputs ${CMAKE_BINARY_DIR}/bin/DirList.txt)
 endif()
 add_custom_target(sample_forms ALL DEPENDS ${sample_form_outputs})
+# scripts/run.sh builds only the program; it starts beside the forms all the same.
+add_dependencies(Tobaro_RH sample_forms)
 
 add_executable(FormGenerator
   tools/FormGenerator.cpp
