@@ -8,6 +8,7 @@
 #include "shell/TextFile.h"
 
 #include <QFile>
+#include <QtGlobal>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -40,6 +41,13 @@ void ReadAsPaperList(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+// Qt warns about every path with a NUL character in it; the reader already treats such a path as
+// missing, and the warnings would bury libFuzzer's own output.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -91,6 +91,8 @@ std::optional<QString> ApplyNumberedKey(ReceiptElement& element, const LayoutCou
     const std::optional<NumberedKey> numbered = ParseNumberedKey(key, group.prefix);
     if (!numbered || numbered->entry > counters.*group.counter) return std::nullopt;
     const int index = numbered->entry - 1;
+    // The arrays follow the count line; the size checks only keep a record cleared behind the
+    // counters' back from being written past its end.
     if (!group.textEnding.isEmpty() && numbered->ending == group.textEnding) {
         if (index < element.TEXT_STR.size()) element.TEXT_STR[index] = value;
         return std::nullopt;

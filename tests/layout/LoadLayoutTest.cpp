@@ -1,6 +1,7 @@
 #include "layout/LoadLayout.h"
 
 #include "TestSupport.h"
+#include "layout/LayoutSyntax.h"
 #include "shell/AppError.h"
 #include "shell/Handlers.h"
 
@@ -243,4 +244,35 @@ TEST_F(LoadLayout, GeneratorButtonsOnlyAsk) {
     QFile list(t.Path("DirList.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "keep");
+}
+
+TEST(LoadSampleLayouts, EverySampleLoadsWithoutMessages) {
+    TestSession t;
+    Session& s = t.session;
+    s.appFolder = SourcePath("");
+    const PaperListLoad list = ReadPaperList(SourcePath("forms/DirList.txt"), s.appFolder);
+    ASSERT_EQ(list.report, QString());
+    ASSERT_GE(list.papers.size(), 2);
+    s.papers = list.papers;
+    QStringList names;
+    for (const PaperEntry& paper : list.papers) names << paper.displayName;
+    t.controls.SetItems("ComboBox3", names);
+    for (int i = 0; i < names.size(); ++i) {
+        const bool receipt = s.papers[i].kind == PaperKind::Receipt;
+        s.receipt = receipt ? ReceiptElement{} : s.receipt;
+        s.delivery = receipt ? s.delivery : DeliveryElement{};
+        t.controls.SetCurrentIndex("ComboBox3", i);
+        LoadLayoutDefinition(s);
+        EXPECT_TRUE(t.dialogs.messages.empty()) << names[i].toStdString();
+        EXPECT_EQ(t.controls.Text("StatusBar1"), (receipt ? QStringLiteral("領収書用紙「\"") : QStringLiteral("配送伝票用紙「\"")) +
+                                                     names[i] + QStringLiteral("\"」を読み込みました"));
+        if (receipt) {
+            EXPECT_FALSE(s.receipt.FORM.isEmpty());
+            EXPECT_GT(s.receipt.ATENA_H, 0);
+            EXPECT_EQ(t.controls.Text("Edit14"), FormatNumber(s.receipt.ATENA_H));
+        } else {
+            EXPECT_FALSE(s.delivery.FORM.isEmpty());
+            EXPECT_GT(s.delivery.TO_TEL_X1, 0);
+        }
+    }
 }
