@@ -26,7 +26,7 @@ add_executable(FormGenerator
   tools/FormGenerator.cpp
   tools/FormSheet.cpp tools/FormSheet.h
   tools/LayoutFile.cpp tools/LayoutFile.h
-  tools/SampleForms.h
+  tools/SampleForms.cpp tools/SampleForms.h
   tools/ReceiptForm.cpp
   tools/DeliveryForm.cpp)
 target_link_libraries(FormGenerator PRIVATE tobaro_core)

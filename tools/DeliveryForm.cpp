@@ -64,19 +64,7 @@ void Header(const PaperDesign& d, const Scale& s, FormSheet& sheet, LayoutFile& 
     sheet.Text(QStringLiteral("お問合せ番号"), s.X(121), s.Y(7), s.H(2.5), Anchor::LeftMiddle, kFace);
     sheet.Text(QStringLiteral("4821-0375-9916"), s.X(138), s.Y(7), s.H(3.5), Anchor::LeftMiddle, kFace);
 
-    f.Comment(QStringLiteral("================================================================"));
-    f.Comment(QStringLiteral("用紙定義ファイル  %1").arg(d.displayName));
-    f.Comment(QStringLiteral("用紙サイズ %1×%2mm（用紙画像は 180dpi）")
-                  .arg(FormatMm(d.widthMm), FormatMm(d.heightMm)));
-    f.Comment(QStringLiteral("位置・文字高さの単位は mm。原点は用紙の左上隅、X は右へ、Y は下へ。"));
-    f.Comment(QStringLiteral("枠の X は枠の左右の中央、Y は文字の上下の中央。日付は X が右端。"));
-    f.Comment(QStringLiteral("================================================================"));
-    f.Key(QStringLiteral("FORM"), d.displayName);
-    f.Blank();
-    f.Comment(QStringLiteral("印字位置の補正（プリンタの紙送りずれをここで調整する）"));
-    f.Key(QStringLiteral("COV-X"), 0.0, QStringLiteral("右へずらす量"));
-    f.Key(QStringLiteral("COV-Y"), 0.0, QStringLiteral("下へずらす量"));
-    f.Blank();
+    WriteLayoutHeader(d, QStringLiteral("枠の X は枠の左右の中央、Y は文字の上下の中央。日付は X が右端。"), f);
 }
 
 // Postcode and telephone boxes, address lines and name of one party ("お届け先" or "ご依頼主").

@@ -4,6 +4,7 @@
 //
 // Regenerate from the repository root after a build:
 //     build/bin/FormGenerator forms
+#include "shell/PaperList.h"
 #include "shell/TextFile.h"
 #include "tools/SampleForms.h"
 
@@ -17,19 +18,44 @@
 
 namespace {
 
-const QString kReceipt = QStringLiteral("領収書");
-const QString kDelivery = QStringLiteral("配送伝票");
-
 QList<PaperDesign> Papers() {
     return {
-        {QStringLiteral("receipt_146x103"), QStringLiteral("領収書（146×103）"), kReceipt, 146, 103,
-         QColor(214, 96, 84), QColor(251, 228, 222), LayoutEncoding::Cp932, false},
-        {QStringLiteral("receipt_182x128"), QStringLiteral("領収書（B6・182×128）"), kReceipt, 182, 128,
-         QColor(62, 96, 160), QColor(226, 233, 247), LayoutEncoding::Utf8WithBom, true},
-        {QStringLiteral("delivery_178x108"), QStringLiteral("配送伝票（178×108）"), kDelivery, 178, 108,
-         QColor(46, 138, 88), QColor(222, 241, 228), LayoutEncoding::Utf8WithBom, false, 7},
-        {QStringLiteral("delivery_200x120"), QStringLiteral("配送伝票（200×120・代引6桁）"), kDelivery, 200, 120,
-         QColor(196, 108, 40), QColor(252, 233, 214), LayoutEncoding::Cp932, false, 6},
+        {.baseName = QStringLiteral("receipt_146x103"),
+         .displayName = QStringLiteral("領収書（146×103）"),
+         .kind = PaperKind::Receipt,
+         .widthMm = 146,
+         .heightMm = 103,
+         .ink = QColor(214, 96, 84),
+         .tint = QColor(251, 228, 222),
+         .encoding = LayoutEncoding::Cp932},
+        {.baseName = QStringLiteral("receipt_182x128"),
+         .displayName = QStringLiteral("領収書（B6・182×128）"),
+         .kind = PaperKind::Receipt,
+         .widthMm = 182,
+         .heightMm = 128,
+         .ink = QColor(62, 96, 160),
+         .tint = QColor(226, 233, 247),
+         .encoding = LayoutEncoding::Utf8WithBom,
+         .yenMarkPrinted = true,
+         .eraPrinted = true},
+        {.baseName = QStringLiteral("delivery_178x108"),
+         .displayName = QStringLiteral("配送伝票（178×108）"),
+         .kind = PaperKind::Delivery,
+         .widthMm = 178,
+         .heightMm = 108,
+         .ink = QColor(46, 138, 88),
+         .tint = QColor(222, 241, 228),
+         .encoding = LayoutEncoding::Utf8WithBom,
+         .codBoxes = 7},
+        {.baseName = QStringLiteral("delivery_200x120"),
+         .displayName = QStringLiteral("配送伝票（200×120・代引6桁）"),
+         .kind = PaperKind::Delivery,
+         .widthMm = 200,
+         .heightMm = 120,
+         .ink = QColor(196, 108, 40),
+         .tint = QColor(252, 233, 214),
+         .encoding = LayoutEncoding::Cp932,
+         .codBoxes = 6},
     };
 }
 
@@ -41,7 +67,7 @@ bool Fail(const QString& message) {
 bool WritePaper(const PaperDesign& design, const QDir& folder, quint32 seed) {
     FormSheet sheet(design.widthMm, design.heightMm, design.ink, design.tint);
     LayoutFile layout;
-    if (design.kind == kReceipt)
+    if (design.kind == PaperKind::Receipt)
         DrawReceipt(design, sheet, layout);
     else
         DrawDeliverySlip(design, sheet, layout);

@@ -7,22 +7,6 @@ constexpr double kBaseWidth = 146;
 constexpr double kBaseHeight = 103;
 constexpr Face kFace = Face::Mincho;
 
-void Header(const PaperDesign& d, LayoutFile& f) {
-    f.Comment(QStringLiteral("================================================================"));
-    f.Comment(QStringLiteral("用紙定義ファイル  %1").arg(d.displayName));
-    f.Comment(QStringLiteral("用紙サイズ %1×%2mm（用紙画像は 180dpi）")
-                  .arg(FormatMm(d.widthMm), FormatMm(d.heightMm)));
-    f.Comment(QStringLiteral("位置・文字高さの単位は mm。原点は用紙の左上隅、X は右へ、Y は下へ。"));
-    f.Comment(QStringLiteral("スイッチは 0 で印字しない、1 で印字する。"));
-    f.Comment(QStringLiteral("================================================================"));
-    f.Key(QStringLiteral("FORM"), d.displayName);
-    f.Blank();
-    f.Comment(QStringLiteral("印字位置の補正（プリンタの紙送りずれをここで調整する）"));
-    f.Key(QStringLiteral("COV-X"), 0.0, QStringLiteral("右へずらす量"));
-    f.Key(QStringLiteral("COV-Y"), 0.0, QStringLiteral("下へずらす量"));
-    f.Blank();
-}
-
 void Border(const Scale& s, FormSheet& sheet) {
     sheet.Frame(s.R(4, 4, 142, 99), 3);
     sheet.Frame(s.R(5.2, 5.2, 140.8, 97.8), 1);
@@ -85,9 +69,10 @@ void Proviso(const Scale& s, FormSheet& sheet, LayoutFile& f) {
     f.Blank();
 }
 
-void DateField(const Scale& s, FormSheet& sheet, LayoutFile& f) {
+void DateField(const PaperDesign& d, const Scale& s, FormSheet& sheet, LayoutFile& f) {
     const double y = s.Y(21);
     sheet.HRule(s.X(103), s.X(138), s.Y(23.6), 1);
+    if (d.eraPrinted) sheet.Text(QStringLiteral("令和"), s.X(111.5), y, s.H(3.5), Anchor::RightMiddle, kFace);
     sheet.Text(QStringLiteral("年"), s.X(116.5), y, s.H(3.5), Anchor::LeftMiddle, kFace);
     sheet.Text(QStringLiteral("月"), s.X(125), y, s.H(3.5), Anchor::LeftMiddle, kFace);
     sheet.Text(QStringLiteral("日"), s.X(133.5), y, s.H(3.5), Anchor::LeftMiddle, kFace);
@@ -100,7 +85,10 @@ void DateField(const Scale& s, FormSheet& sheet, LayoutFile& f) {
     f.Key(QStringLiteral("DATE-MONTH-Y"), y);
     f.Key(QStringLiteral("DATE-DATE-X"), s.X(133));
     f.Key(QStringLiteral("DATE-DATE-Y"), y);
-    f.Key(QStringLiteral("ERA"), 0, QStringLiteral("1 にすると和暦で印字"));
+    if (d.eraPrinted)
+        f.Key(QStringLiteral("ERA"), 1, QStringLiteral("用紙に「令和」が印刷済みなので年は和暦で印字"));
+    else
+        f.Key(QStringLiteral("ERA"), 0, QStringLiteral("1 にすると年を和暦で印字"));
     f.Blank();
 }
 
@@ -242,14 +230,14 @@ void FreeTextsAndLines(const Scale& s, LayoutFile& f) {
 
 void DrawReceipt(const PaperDesign& d, FormSheet& sheet, LayoutFile& f) {
     const Scale s{d.widthMm / kBaseWidth, d.heightMm / kBaseHeight};
-    Header(d, f);
+    WriteLayoutHeader(d, QStringLiteral("スイッチは 0 で印字しない、1 で印字する。"), f);
     Border(s, sheet);
     Title(s, sheet);
     RevenueStamp(s, sheet);
     Addressee(s, sheet, f);
     Amount(d, s, sheet, f);
     Proviso(s, sheet, f);
-    DateField(s, sheet, f);
+    DateField(d, s, sheet, f);
     SlipNumber(s, sheet, f);
     Issuer(s, sheet, f);
     TaxBreakdown(s, sheet, f);

@@ -37,9 +37,15 @@ struct PaperDesign {
     LayoutEncoding encoding;
     // Receipts: the form prints "￥" before the amount, so the program writes no yen mark.
     bool yenMarkPrinted = false;
+    // Receipts: the form prints "令和" before the year, so the year is written as an era year.
+    bool eraPrinted = false;
     // Delivery slips: boxes of the cash-on-delivery amount (7 or 6).
     int codBoxes = 7;
 };
+
+// The opening of every layout file: what the file is for, the units, "[FORM]" and the print
+// offsets. `anchors` says in one line which point of a value the positions fix.
+void WriteLayoutHeader(const PaperDesign& design, const QString& anchors, LayoutFile& layout);
 
 // Draw the blank form onto the sheet and write the matching key lines.
 void DrawReceipt(const PaperDesign& design, FormSheet& sheet, LayoutFile& layout);

@@ -231,6 +231,7 @@ TEST(SampleForms, ReceiptLayoutsSwitchOnEveryItemAndFillTheirFreeTextsAndLines) 
         for (int i = 0; i < static_cast<int>(e.LINE); ++i) EXPECT_GT(e.LINE_PEN[i], 0);
     }
     EXPECT_NE(receipts[0].layout.MONEY_YEN, receipts[1].layout.MONEY_YEN) << "one form prints its own yen mark";
+    EXPECT_NE(receipts[0].layout.ERA, receipts[1].layout.ERA) << "one form prints the era name";
 }
 
 TEST(SampleForms, DeliveryLayoutsGiveEveryKeyAndOneHasSixAmountBoxes) {
@@ -277,7 +278,14 @@ TEST(SampleForms, ReceiptPositionsFallOnTheirPrintedFields) {
         ExpectBlankCell(scan, "proviso", e.TADASI_X, e.TADASI_Y, e.TADASI_H, 40);
         ExpectRuleUnder(scan, "proviso line", e.TADASI_X + 5, e.TADASI_Y, e.TADASI_H);
 
-        ExpectDatePart(scan, "year", e.DATE_YEAR_X, e.DATE_YEAR_Y, e.DATE_H, 4);
+        // An era year has up to two digits; the form then prints the era name before them.
+        const bool eraYear = e.ERA == 1;
+        ExpectDatePart(scan, "year", e.DATE_YEAR_X, e.DATE_YEAR_Y, e.DATE_H, eraYear ? 2 : 4);
+        if (eraYear) {
+            EXPECT_TRUE(scan.InkIn(D(e.DATE_YEAR_X - e.DATE_H * 3), D(e.DATE_YEAR_Y) - 3, D(e.DATE_YEAR_X - e.DATE_H),
+                                   D(e.DATE_YEAR_Y) + 3))
+                << "令和";
+        }
         ExpectDatePart(scan, "month", e.DATE_MONTH_X, e.DATE_MONTH_Y, e.DATE_H, 2);
         ExpectDatePart(scan, "day", e.DATE_DATE_X, e.DATE_DATE_Y, e.DATE_H, 2);
 
