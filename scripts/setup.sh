@@ -11,6 +11,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   unicode-data
   clang libclang-rt-14-dev
+  xvfb imagemagick xdotool  # screenshots of the windows
 )
 
 missing=()

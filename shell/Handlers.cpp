@@ -4,9 +4,11 @@
 #include "layout/LoadLayout.h"
 #include "receipt/ReceiptHandlers.h"
 #include "shell/Session.h"
+#include "shell/ShellHandlers.h"
 
 // Each subsystem registers its own handlers; keep the calls in subsystem order.
 void RegisterHandlers(Session& session) {
+    RegisterShellHandlers(session);
     RegisterLayoutHandlers(session);
     RegisterReceiptHandlers(session);
     RegisterTextHelperHandlers(session);

@@ -1,10 +1,23 @@
 #include "shell/PaperList.h"
+#include "shell/QtDialogs.h"
+#include "shell/TForm1.h"
+#include "shell/TForm2.h"
+#include "shell/UiFont.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    UseJapaneseUiFont(app);
+    QtDialogs dialogs;
     // Without a usable paper list nothing else can work: the check runs before any window.
-    // (QtDialogs and the main window come with the window layer.)
-    return 0;
+    if (!CheckPaperList(dialogs)) return 0;
+
+    TForm1 form1(dialogs, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (!form1.StartedUp()) return 0;
+    TForm2 form2;
+    form1.SetImageWindow(&form2);
+    dialogs.SetParentWindow(&form1);
+    form1.show();
+    return app.exec();
 }

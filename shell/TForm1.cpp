@@ -1,0 +1,53 @@
+#include "shell/TForm1.h"
+
+#include "shell/ControlBinding.h"
+#include "shell/DeveloperMode.h"
+#include "shell/Guarded.h"
+#include "shell/Handlers.h"
+#include "shell/StartUp.h"
+#include "ui_TForm1.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QShowEvent>
+
+TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), session_(controls_, dialogs, *this, appFolder) {
+    ui_->setupUi(this);
+    // The status bar shows one text across its whole width.
+    statusText_ = new QLabel(this);
+    statusText_->setObjectName(QStringLiteral("StatusBar1"));
+    ui_->statusbar->addWidget(statusText_, 1);
+    ui_->statusbar->setSizeGripEnabled(false);
+    ui_->statusbar->setFixedHeight(24);
+
+    binding_ = new ControlBinding(this, controls_, dialogs);
+
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this,
+            [this] { Guarded(session_.dialogs, [this] { controls_.Click(QStringLiteral("Timer1")); }); });
+
+    RegisterHandlers(session_);
+    // A failure during the set-up is shown; the window opens with the steps done so far.
+    bool goOn = true;
+    Guarded(dialogs, [&] { goOn = RunStartUp(session_); });
+    startedUp_ = goOn;
+}
+
+// The binding watches controls_, which goes before the window's children do.
+TForm1::~TForm1() { delete binding_; }
+
+QString TForm1::ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+void TForm1::StartOneShotTimer(int milliseconds) { timer_.start(milliseconds); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;  // a window restored by the system is not shown anew
+    Guarded(session_.dialogs, [this] {
+        FillInformationPanel(session_);
+        session_.DeveloperMode = RunningUnderDebugger();
+        ApplyDeveloperMode(session_);
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/Controls.h"
+#include "shell/Session.h"
+#include "shell/WindowHost.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class ControlBinding;
+class Dialogs;
+class QLabel;
+class TForm2;
+
+// The main window. It owns the controls' state, the session and the binding of its widgets to
+// them; all behaviour is in the handlers registered on the session. Creating it runs the
+// start-up set-up.
+class TForm1 : public QMainWindow, public WindowHost {
+    Q_OBJECT
+public:
+    // appFolder: the executable's folder, ending with a path separator.
+    TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // False when the start-up found that the program cannot go on.
+    bool StartedUp() const { return startedUp_; }
+
+    Ui::TForm1& ui() { return *ui_; }
+    Session& session() { return session_; }
+    Controls& controls() { return controls_; }
+    ControlBinding& binding() { return *binding_; }
+
+    // The image window, created after this window; null before.
+    TForm2* imageWindow() const { return form2_; }
+    void SetImageWindow(TForm2* form2) { form2_ = form2; }
+
+    // WindowHost
+    void PaperImageShown() override;
+    void RefreshReducedPreview() override;
+    void RefreshImageWindow() override;
+    QString ClipboardText() override;
+    void StartOneShotTimer(int milliseconds) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TForm1> ui_;
+    Controls controls_;
+    Session session_;
+    QLabel* statusText_ = nullptr;
+    ControlBinding* binding_ = nullptr;
+    QTimer timer_;
+    TForm2* form2_ = nullptr;
+    bool startedUp_ = false;
+};

@@ -1,0 +1,17 @@
+#include "shell/TForm2.h"
+
+#include "shell/ImageView.h"
+
+#include <QVBoxLayout>
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), image_(new ImageView(this)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
+    // The main window alone decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    image_->setObjectName(QStringLiteral("Form2Image"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(image_);
+    resize(784, 361);
+}
