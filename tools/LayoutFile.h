@@ -17,8 +17,6 @@ public:
     // CR LF after every line.
     bool Save(const QString& path, LayoutEncoding encoding, QString* error) const;
 
-    const QStringList& Lines() const { return lines_; }
-
 private:
     QStringList lines_;
 };
