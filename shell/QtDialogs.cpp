@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -47,9 +50,20 @@ MessageAnswer EscapeAnswer(MessageButtons buttons) {
     }
 }
 
+// Without a screen nobody can answer a box: it is written to the standard error output and
+// answered as if closed, so nothing is confirmed that no one has seen.
+bool Headless() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal");
+}
+
 }  // namespace
 
 MessageAnswer QtDialogs::Show(const MessageRequest& request) {
+    if (Headless()) {
+        std::fprintf(stderr, "[%s] %s\n", request.caption.toUtf8().constData(), request.text.toUtf8().constData());
+        return EscapeAnswer(request.buttons);
+    }
     QMessageBox box(parent_);
     box.setWindowTitle(request.caption);
     box.setTextFormat(Qt::PlainText);
@@ -72,6 +86,7 @@ std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) { r
 std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request) { return RunFileDialog(request, true); }
 
 std::optional<QString> QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
+    if (Headless()) return std::nullopt;
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QWidget>
 
-// Dialogs shown with Qt's message boxes and file dialogs.
+// Dialogs shown with Qt's message boxes and file dialogs. On a platform without a screen
+// (offscreen) message boxes go to the standard error output and are answered as if closed
+// (OK, Cancel or No), and file dialogs are cancelled.
 class QtDialogs : public Dialogs {
 public:
+
     // Boxes are centred on this window once it is set (none during the main window's creation).
     void SetParentWindow(QWidget* window) { parent_ = window; }
 
