@@ -6,6 +6,7 @@ foreach(target core_tests ui_tests)
 endforeach()
 
 target_sources(core_tests PRIVATE
+  render/BitmapUtilsTest.cpp
   render/CellFontTest.cpp
   render/PainterSurfaceTest.cpp
   render/PrimitivesTest.cpp

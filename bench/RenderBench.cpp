@@ -1,0 +1,89 @@
+// Speed of the preview path. Run: bash scripts/bench.sh
+#include "TestScans.h"
+
+#include "render/BitmapUtils.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+const QImage& Scan(int width, int height) {
+    static std::map<std::pair<int, int>, QImage> scans;
+    QImage& scan = scans[{width, height}];
+    if (scan.isNull()) scan = MakeScan(width, height);
+    return scan;
+}
+
+int HeightFor(int sourceWidth, int sourceHeight, int width) {
+    return static_cast<int>(static_cast<double>(sourceHeight) / sourceWidth * width);
+}
+
+// Processor time of this thread: other programs on a busy machine do not count against it.
+double ThreadMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Both resizes of the same scan, one right after the other in every iteration, so that a busy
+// machine slows both alike; the figures are per call, in milliseconds of processor time.
+void ShrinkBitmapAgainstOpenCv(benchmark::State& state) {
+    const int sw = state.range(0), sh = state.range(1), width = state.range(2);
+    const int height = HeightFor(sw, sh, width);
+    const QImage& scan = Scan(sw, sh);
+    const cv::Mat source(sh, sw, CV_8UC3, const_cast<uchar*>(scan.constBits()), scan.bytesPerLine());
+    cv::Mat dest;
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        const double start = ThreadMilliseconds();
+        benchmark::DoNotOptimize(ShrinkBitmap(scan, width, height));
+        const double middle = ThreadMilliseconds();
+        cv::resize(source, dest, cv::Size(width, height), 0, 0, cv::INTER_AREA);
+        benchmark::DoNotOptimize(dest.data);
+        const double end = ThreadMilliseconds();
+        ours.push_back(middle - start);
+        theirs.push_back(end - middle);
+    }
+    state.counters["shrink_median"] = Median(ours);
+    state.counters["opencv_median"] = Median(theirs);
+    state.counters["shrink_min"] = *std::min_element(ours.begin(), ours.end());
+    state.counters["opencv_min"] = *std::min_element(theirs.begin(), theirs.end());
+    state.counters["ratio_median"] = Median(ours) / Median(theirs);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int width : {386, 800, 1200}) {
+        b->Args({kA4Width, kA4Height, width});
+        b->Args({kB4Width, kB4Height, width});
+    }
+    for (int width : {386, 800, 1200}) b->Args({kReceiptWidth, kReceiptHeight, width});
+    b->ArgNames({"sw", "sh", "w"})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
+BENCHMARK(ShrinkBitmapAgainstOpenCv)->Apply(Sizes);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    cv::setNumThreads(1);  // both sides single-threaded
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

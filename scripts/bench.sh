@@ -1,0 +1,15 @@
+#!/bin/bash
+# Builds the benchmarks (with OpenCV, used by them only) and prints the figures of the preview
+# path: ShrinkBitmap against OpenCV's area resize on the same scans, single-threaded.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+if ! dpkg-query -W -f='${Status}' libopencv-dev 2>/dev/null | grep -q "install ok installed"; then
+  sudo=""
+  [[ $(id -u) -ne 0 ]] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libopencv-dev
+fi
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON -DTOBARO_CORE_ONLY=ON
+cmake --build build-bench -j"$(nproc)" --target render_bench
+QT_QPA_PLATFORM=offscreen build-bench/bin/render_bench "$@"
