@@ -21,7 +21,7 @@ public:
     virtual QString CurrentPrinterName() = 0;
     // Makes the named printer current with its own default settings.
     virtual void SelectPrinter(const QString& name) = 0;
-    // Device values of the current printer at its own resolution.
+    // Device values of the current printer at its own resolution; AppError when there is none.
     virtual PrinterDevice Device() = 0;
 
     // The page's surface. It lives as long as the port, so its font face, pen and font settings
@@ -30,7 +30,8 @@ public:
 
     // Kept for every later job until set again.
     virtual void SetJobTitle(const QString& title) = 0;
-    // Opens a one-page job on the current printer; its page starts empty.
+    // Opens a one-page job on the current printer; its page starts empty. AppError when there is
+    // no printer or the job cannot be opened.
     virtual void BeginJob() = 0;
     // Sends the page to the printer and closes the job, also when the system refuses it.
     virtual void EndJob() = 0;
@@ -42,6 +43,6 @@ public:
     virtual void DrawImage(int x, int y, const QImage& image) = 0;
 
     // The system's print dialog; the printer chosen there becomes current. False when the user
-    // cancels it.
+    // cancels it; AppError when the system has no printer.
     virtual bool ChoosePrinterInDialog() = 0;
 };

@@ -3,6 +3,7 @@
 #include "documents/TextHelperHandlers.h"
 #include "layout/LoadLayout.h"
 #include "receipt/ReceiptHandlers.h"
+#include "render/PrinterHandlers.h"
 #include "shell/Session.h"
 #include "shell/ShellHandlers.h"
 
@@ -10,6 +11,7 @@
 void RegisterHandlers(Session& session) {
     RegisterShellHandlers(session);
     RegisterLayoutHandlers(session);
+    RegisterPrintingHandlers(session);
     RegisterReceiptHandlers(session);
     RegisterTextHelperHandlers(session);
 }

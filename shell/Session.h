@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class PrinterPort;
+
 // Everything the main window owns, apart from its widgets: the handlers of every subsystem work
 // on it, in the window and in tests alike.
 struct Session {
@@ -43,6 +45,7 @@ struct Session {
 
     // --- rendering
     RenderContext render;
+    PrinterPort* printer = nullptr;  // the system's printers; none in tests that print nothing
 
     // --- receipt
     QDateTime ReceiptDate;

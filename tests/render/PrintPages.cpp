@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdlib>
+
 #include <cups/cups.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -81,4 +83,15 @@ QRect InkBounds(const QImage& page, const QRect& area) {
             if (row[x] < 128) ink |= QRect(x, y, 1, 1);
     }
     return ink;
+}
+
+::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    if (near(ink.left(), want.left()) && near(ink.top(), want.top()) && near(ink.right(), want.right()) &&
+        near(ink.bottom(), want.bottom()))
+        return ::testing::AssertionSuccess();
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();
+    };
+    return ::testing::AssertionFailure() << "ink " << text(ink) << ", expected " << text(want);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -32,3 +34,6 @@ QImage RenderPdfPage(const QString& pdfPath, int dpi);
 
 // Bounds of the ink (dots darker than mid grey) inside `area`; empty when there is none.
 QRect InkBounds(const QImage& page, const QRect& area);
+
+// Every edge of `ink` within one dot of the same edge of `want`.
+::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want);

@@ -1,6 +1,12 @@
+target_sources(core_tests PRIVATE
+  render/PrintFakePort.h
+  render/PrintRunTest.cpp
+  render/PrintInfoTest.cpp
+)
 if(TARGET ui_tests)
   target_sources(ui_tests PRIVATE
     render/PrintCupsTest.cpp
+    render/PrintPortTest.cpp
     render/PrintPages.cpp render/PrintPages.h
   )
 endif()

@@ -1,0 +1,15 @@
+#include "render/PrinterHandlers.h"
+
+#include "render/PrinterInfo.h"
+#include "render/PrinterJobs.h"
+#include "render/PrinterSelection.h"
+#include "shell/Session.h"
+
+void RegisterPrintingHandlers(Session& session) {
+    Controls& c = session.controls;
+    Session* s = &session;
+    c.OnActivated(QStringLiteral("ComboBox1"), [s] { SelectPrinter(*s); });
+    c.OnClicked(QStringLiteral("Button1"), [s] { ListPrinters(*s); });
+    c.OnClicked(QStringLiteral("Button2"), [s] { ShowPrinterInfo(*s); });
+    c.OnClicked(QStringLiteral("Button9"), [s] { PrintFrame(*s); });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "render/RenderContext.h"
+
+#include <QString>
+
+struct Session;
+
+// The printer-information report: the printer's name, then its resolution, margins, sheet and
+// printable area, lines joined by CR LF.
+QString PrinterInfoText(const QString& printerName, const PrinterDevice& device);
+
+// "印刷情報": shows the report of the current printer in a box captioned "印刷情報".
+void ShowPrinterInfo(Session& session);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct Session;
+
+struct PrintRun {
+    QString title;               // the job's title in the system's print queue
+    QString printingStatus;      // status text while the job runs
+    QString doneStatus;          // status text once the page is sent
+    bool textFramesOff = false;  // keep text frames off the paper; "文字領域" decides again after
+};
+
+// One print run: selects the listed printer, opens a one-page job, runs `chain` with the drawing
+// primitives switched to the page, then sends the page. When the chain fails, the job is dropped
+// so that nothing half-drawn reaches the paper, and the failure goes on to the caller. Either way
+// the switches are back at rest and no job stays open.
+void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain);
+
+// "描画枠印刷" (developer mode): after the print dialog, the outline of 146 x 103 mm from the
+// corner of the printable area, on the printer chosen there.
+void PrintFrame(Session& session);
