@@ -2,6 +2,7 @@
 
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
+#include "render/PrinterSelection.h"
 #include "shell/Dialogs.h"
 #include "shell/PaperListLoad.h"
 #include "shell/Session.h"
@@ -12,8 +13,12 @@ bool RunStartUp(Session& session) {
         ShowPlainMessage(session.dialogs, QStringLiteral("アプリケーションを終了します"));
         return false;
     }
+    // "現在のプリンタ": the printer list, showing the current printer.
+    ListPrinters(session);
     // The receipt date and slip number from today, then the size spinners from the size fields.
     StartReceiptDate(session);
     StartSizeSpinners(session);
+    // The printer named in the printer list becomes current.
+    SelectPrinter(session);
     return true;
 }

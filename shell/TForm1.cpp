@@ -28,6 +28,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     connect(&timer_, &QTimer::timeout, this,
             [this] { Guarded(session_.dialogs, [this] { controls_.Click(QStringLiteral("Timer1")); }); });
 
+    session_.printer = &printerPort_;
     RegisterHandlers(session_);
     // A failure during the set-up is shown; the window opens with the steps done so far.
     bool goOn = true;

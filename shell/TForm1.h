@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/QtPrinterPort.h"
 #include "shell/Controls.h"
 #include "shell/Session.h"
 #include "shell/WindowHost.h"
@@ -52,6 +53,7 @@ protected:
 private:
     std::unique_ptr<Ui::TForm1> ui_;
     Controls controls_;
+    QtPrinterPort printerPort_;
     Session session_;
     QLabel* statusText_ = nullptr;
     ControlBinding* binding_ = nullptr;

@@ -1,9 +1,11 @@
 #include "PrintFakePort.h"
+#include "../shell/ShellFolders.h"
 #include "TestSupport.h"
 #include "render/PrinterJobs.h"
 #include "render/PrinterSelection.h"
 #include "shell/Guarded.h"
 #include "shell/Handlers.h"
+#include "shell/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,17 @@ TEST(PrintRun, ListShowsTheCurrentPrinterAndEveryPrinter) {
     // The user's choice becomes the current printer at once.
     t.controls.Activate(kList, 0);
     EXPECT_EQ(t.port.current, QStringLiteral("PLQ-20"));
+}
+
+TEST(PrintRun, StartUpListsThePrintersAndSelectsTheCurrentOne) {
+    PrintSession t;
+    WorkingDirectory cwd(t.dir.path());
+    PutSampleForms(t.dir.path());
+    t.port.current = QStringLiteral("PLQ-50S");
+    ASSERT_TRUE(RunStartUp(t.session));
+    EXPECT_EQ(t.controls.Items(kList).size(), 2);
+    EXPECT_EQ(t.controls.Text(kList), QStringLiteral("PLQ-50S"));
+    EXPECT_TRUE(t.port.log.contains(QStringLiteral("select PLQ-50S")));
 }
 
 TEST(PrintRun, NoPrintersListsNothingAndSelectsNothing) {
