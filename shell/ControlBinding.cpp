@@ -111,8 +111,12 @@ void ControlBinding::Connect(const QString& name, QObject* object) {
     if (auto* action = qobject_cast<QAction*>(object)) {
         connect(action, &QAction::triggered, this, [this, name] { Forward([&] { controls_.Click(name); }); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, name](const QString& text) { Forward([&] { controls_.SetText(name, text); }); });
+        connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
+            const QString outer = typing_;
+            typing_ = name;
+            Forward([&] { controls_.SetText(name, text); });
+            typing_ = outer;
+        });
     } else if (auto* box = qobject_cast<QCheckBox*>(object)) {
         connect(box, &QCheckBox::clicked, this,
                 [this, name](bool checked) { Forward([&] { controls_.SetChecked(name, checked); }); });
@@ -189,8 +193,12 @@ void ControlBinding::Mirror(const QString& name, Controls::Property property) {
 void ControlBinding::MirrorText(const QString& name, QObject* object) {
     const QString text = controls_.Text(name);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        // Setting the same text again would move the cursor while the user types.
-        if (edit->text() != text) edit->setText(text);
+        // Setting the same text again would move the cursor while the user types; a text the
+        // program puts into a field the user is not typing in is shown from its start.
+        if (edit->text() != text) {
+            edit->setText(text);
+            if (name != typing_) edit->setCursorPosition(0);
+        }
     } else if (auto* label = qobject_cast<QLabel*>(object)) {
         label->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {

@@ -47,4 +47,5 @@ private:
     Dialogs& dialogs_;
     QHash<QString, QPointer<QObject>> objects_;
     bool mirroring_ = false;  // set while a program change is written into a widget
+    QString typing_;          // the field whose typed text is being handled
 };

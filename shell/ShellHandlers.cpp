@@ -34,6 +34,10 @@ void RegisterShellHandlers(Session& session) {
     });
     // The maker's name in the information panel is a link; a browser that does not open is ignored.
     c.OnClicked(QStringLiteral("Label5"), [] { QDesktopServices::openUrl(QUrl(MakerUrl())); });
+    c.OnToggled(QStringLiteral("CheckBox6"),
+                [s] { s->host.LockWindowSize(s->controls.Checked(QStringLiteral("CheckBox6"))); });
+    c.OnClicked(QStringLiteral("Button82"), [s] { s->host.CentreWindow(); });
+    c.OnClicked(QStringLiteral("actExit"), [s] { s->host.CloseMainWindow(); });
     c.OnClicked(QStringLiteral("actHelp"), [s] { ShowHelp(*s); });
     c.OnClicked(QStringLiteral("actAbout"), [s] { ShowAbout(*s); });
 }

@@ -15,6 +15,8 @@ bool RunStartUp(Session& session) {
     }
     // "現在のプリンタ": the printer list, showing the current printer.
     ListPrinters(session);
+    // The window's size limits; the window takes its lowest height.
+    session.host.ApplySizeLimits();
     // The receipt date and slip number from today, then the size spinners from the size fields.
     StartReceiptDate(session);
     StartSizeSpinners(session);

@@ -5,11 +5,14 @@
 #include "shell/Guarded.h"
 #include "shell/Handlers.h"
 #include "shell/StartUp.h"
+#include "shell/WindowGeometry.h"
 #include "ui_TForm1.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 
 TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
@@ -21,6 +24,9 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     ui_->statusbar->addWidget(statusText_, 1);
     ui_->statusbar->setSizeGripEnabled(false);
     ui_->statusbar->setFixedHeight(24);
+    // Dragging the border sizes the window in steps.
+    setSizeIncrement(kWindowSizeStep, kWindowSizeStep);
+    setBaseSize(0, 0);
 
     binding_ = new ControlBinding(this, controls_, dialogs);
 
@@ -34,6 +40,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     bool goOn = true;
     Guarded(dialogs, [&] { goOn = RunStartUp(session_); });
     startedUp_ = goOn;
+    LockWindowSize(controls_.Checked(QStringLiteral("CheckBox6")));
 }
 
 // The binding watches controls_, which goes before the window's children do.
@@ -42,6 +49,47 @@ TForm1::~TForm1() { delete binding_; }
 QString TForm1::ClipboardText() { return QGuiApplication::clipboard()->text(); }
 
 void TForm1::StartOneShotTimer(int milliseconds) { timer_.start(milliseconds); }
+
+void TForm1::ApplySizeLimits() {
+    // The menu bar and the status bar are part of this window, not of its frame.
+    const int height = menuBar()->sizeHint().height() + ui_->Panel1->height() + ui_->Panel2->height() +
+                       ui_->statusbar->height() + kWindowHeightMargin;
+    minimumSize_ = QSize(kMinimumWindowWidth, height);
+    SetWindowSize(QSize(width(), 0));
+}
+
+void TForm1::LockWindowSize(bool locked) {
+    sizeLocked_ = locked;
+    ApplySizeConstraints();
+}
+
+void TForm1::ApplySizeConstraints() {
+    if (sizeLocked_) {
+        setFixedSize(size());
+        return;
+    }
+    setMinimumSize(minimumSize_);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TForm1::SetWindowSize(const QSize& size) {
+    setMinimumSize(minimumSize_);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(size.expandedTo(minimumSize_));
+    ApplySizeConstraints();
+}
+
+void TForm1::CentreWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) move(CentredPosition(screen->geometry().size(), frameGeometry().size()));
+}
+
+void TForm1::CloseMainWindow() { close(); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Guarded(session_.dialogs, [this] { RefreshReducedPreview(); });
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);

@@ -46,9 +46,17 @@ public:
     void RefreshImageWindow() override;
     QString ClipboardText() override;
     void StartOneShotTimer(int milliseconds) override;
+    void ApplySizeLimits() override;
+    void LockWindowSize(bool locked) override;
+    void CentreWindow() override;
+    void CloseMainWindow() override;
+
+    // Resizes the window from the program; the size lock binds only the user.
+    void SetWindowSize(const QSize& size);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;
@@ -60,4 +68,8 @@ private:
     QTimer timer_;
     TForm2* form2_ = nullptr;
     bool startedUp_ = false;
+    QSize minimumSize_;
+    bool sizeLocked_ = false;
+
+    void ApplySizeConstraints();
 };

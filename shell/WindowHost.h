@@ -18,4 +18,13 @@ public:
     virtual QString ClipboardText() = 0;
     // Start the main window's one-shot timer (the receipt's free texts and lines).
     virtual void StartOneShotTimer(int milliseconds) = 0;
+    // The window's size limits: at least 730 wide and as high as the top band, the page area and
+    // the status bar need; the window takes its lowest height.
+    virtual void ApplySizeLimits() = 0;
+    // Locked, the user cannot change the window's size; the program still can.
+    virtual void LockWindowSize(bool locked) = 0;
+    // Centre the window on the primary screen.
+    virtual void CentreWindow() = 0;
+    // Close the main window, which ends the program.
+    virtual void CloseMainWindow() = 0;
 };

@@ -13,6 +13,7 @@ target_sources(tobaro_core PRIVATE
   shell/ShellHandlers.cpp shell/ShellHandlers.h
   shell/StartUp.cpp shell/StartUp.h
   shell/TextFile.cpp shell/TextFile.h
+  shell/WindowGeometry.cpp shell/WindowGeometry.h
   shell/WindowHost.h
 )
 

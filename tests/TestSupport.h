@@ -43,6 +43,10 @@ public:
     void RefreshImageWindow() override { calls << QStringLiteral("RefreshImageWindow"); }
     QString ClipboardText() override { return clipboard; }
     void StartOneShotTimer(int milliseconds) override { calls << QStringLiteral("Timer %1").arg(milliseconds); }
+    void ApplySizeLimits() override { calls << QStringLiteral("ApplySizeLimits"); }
+    void LockWindowSize(bool locked) override { calls << QStringLiteral("LockWindowSize %1").arg(locked); }
+    void CentreWindow() override { calls << QStringLiteral("CentreWindow"); }
+    void CloseMainWindow() override { calls << QStringLiteral("CloseMainWindow"); }
 
     QStringList calls;
     QString clipboard;

@@ -104,6 +104,7 @@ TEST(ControlBindingTest, ProgramChangesShowWithoutRunningUserHandlers) {
     c.SetEnabled("actOpen", false);
 
     EXPECT_EQ(w.edit->text(), QStringLiteral("有限会社"));
+    EXPECT_EQ(w.edit->cursorPosition(), 0);  // shown from its start
     EXPECT_FALSE(w.check->isChecked());
     EXPECT_TRUE(w.button->isEnabled());
     EXPECT_TRUE(w.edit->isHidden());

@@ -111,6 +111,24 @@ TEST_F(TForm1Test, StartUpFillsThePaperSelector) {
     EXPECT_EQ(Widget<QComboBox>(QStringLiteral("ComboBox3"))->count(), 4);
 }
 
+TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
+    const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
+
+    form->SetWindowSize(QSize(1300, 900));
+    EXPECT_EQ(form->size(), QSize(1300, 900));
+    EXPECT_EQ(form->maximumSize(), QSize(1300, 900));
+
+    QTest::mouseClick(Widget(QStringLiteral("CheckBox6")), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(form->controls().Checked(QStringLiteral("CheckBox6")));
+    EXPECT_EQ(form->minimumHeight(), lowest);
+    EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(form->sizeIncrement(), QSize(16, 16));
+
+    form->SetWindowSize(QSize(1300, 0));
+    EXPECT_EQ(form->height(), lowest);
+}
+
 TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {
     int fired = 0;
     form->controls().OnClicked(QStringLiteral("Timer1"), [&] { ++fired; });

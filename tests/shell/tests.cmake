@@ -6,6 +6,7 @@ target_sources(core_tests PRIVATE
   shell/SampleFormsTest.cpp
   shell/ShellFolders.cpp shell/ShellFolders.h
   shell/TextFileTest.cpp
+  shell/WindowGeometryTest.cpp
 )
 
 if(TARGET ui_tests)
