@@ -55,7 +55,7 @@ void TForm1::ApplySizeLimits() {
     const int height = menuBar()->sizeHint().height() + ui_->Panel1->height() + ui_->Panel2->height() +
                        ui_->statusbar->height() + kWindowHeightMargin;
     minimumSize_ = QSize(kMinimumWindowWidth, height);
-    SetWindowSize(QSize(width(), 0));
+    resize(width(), 0);
 }
 
 void TForm1::LockWindowSize(bool locked) {
@@ -72,10 +72,10 @@ void TForm1::ApplySizeConstraints() {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-void TForm1::SetWindowSize(const QSize& size) {
+void TForm1::resize(const QSize& size) {
     setMinimumSize(minimumSize_);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(size.expandedTo(minimumSize_));
+    QMainWindow::resize(size.expandedTo(minimumSize_));
     ApplySizeConstraints();
 }
 

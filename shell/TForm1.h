@@ -51,8 +51,10 @@ public:
     void CentreWindow() override;
     void CloseMainWindow() override;
 
-    // Resizes the window from the program; the size lock binds only the user.
-    void SetWindowSize(const QSize& size);
+    // Resizing from the program passes the size lock, which binds only the user. (These hide
+    // QWidget::resize, which a locked window would refuse.)
+    void resize(const QSize& size);
+    void resize(int width, int height) { resize(QSize(width, height)); }
 
 protected:
     void showEvent(QShowEvent* event) override;

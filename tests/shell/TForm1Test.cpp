@@ -115,7 +115,7 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
     EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
 
-    form->SetWindowSize(QSize(1300, 900));
+    form->resize(QSize(1300, 900));
     EXPECT_EQ(form->size(), QSize(1300, 900));
     EXPECT_EQ(form->maximumSize(), QSize(1300, 900));
 
@@ -125,7 +125,7 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_EQ(form->sizeIncrement(), QSize(16, 16));
 
-    form->SetWindowSize(QSize(1300, 0));
+    form->resize(QSize(1300, 0));
     EXPECT_EQ(form->height(), lowest);
 }
 
