@@ -25,8 +25,23 @@ UpDownWidget::UpDownWidget(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(up_);
     layout->addWidget(down_);
-    connect(up_, &QToolButton::pressed, this, [this] { emit arrowClicked(Controls::Direction::Up); });
-    connect(down_, &QToolButton::pressed, this, [this] { emit arrowClicked(Controls::Direction::Down); });
-    connect(up_, &QToolButton::released, this, &UpDownWidget::released);
-    connect(down_, &QToolButton::released, this, &UpDownWidget::released);
+    connect(up_, &QToolButton::pressed, this, [this] { Press(Controls::Direction::Up); });
+    connect(down_, &QToolButton::pressed, this, [this] { Press(Controls::Direction::Down); });
+    connect(up_, &QToolButton::released, this, &UpDownWidget::Release);
+    connect(down_, &QToolButton::released, this, &UpDownWidget::Release);
+    connect(&repeat_, &QTimer::timeout, this, [this] {
+        repeat_.setInterval(kRepeatInterval);
+        emit arrowClicked(held_);
+    });
+}
+
+void UpDownWidget::Press(Controls::Direction direction) {
+    held_ = direction;
+    repeat_.start(kRepeatDelay);
+    emit arrowClicked(direction);
+}
+
+void UpDownWidget::Release() {
+    repeat_.stop();
+    emit released();
 }

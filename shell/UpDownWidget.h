@@ -2,12 +2,13 @@
 
 #include "shell/Controls.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QToolButton;
 
 // The two arrows of an up-down control. It shows nothing else: position, range and wrapping live
-// in Controls, which the arrows drive through the binding.
+// in Controls, which the arrows drive through the binding. An arrow held down repeats.
 class UpDownWidget : public QWidget {
     Q_OBJECT
 public:
@@ -16,13 +17,21 @@ public:
     QToolButton* UpArrow() const { return up_; }
     QToolButton* DownArrow() const { return down_; }
 
+    static constexpr int kRepeatDelay = 400;     // milliseconds before a held arrow repeats
+    static constexpr int kRepeatInterval = 100;  // then between repeats
+
 signals:
-    // An arrow was pressed (the position steps on the press, as the user expects of a spinner).
+    // An arrow was pressed, or is held down (the position steps on the press, as on a spinner).
     void arrowClicked(Controls::Direction direction);
     // The mouse button was let go over an arrow.
     void released();
 
 private:
+    void Press(Controls::Direction direction);
+    void Release();
+
     QToolButton* up_;
     QToolButton* down_;
+    QTimer repeat_;
+    Controls::Direction held_ = Controls::Direction::Up;
 };

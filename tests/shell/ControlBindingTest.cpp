@@ -195,3 +195,29 @@ TEST(ControlBindingTest, AHandlerMayRewriteTheFieldBeingTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpDownWidgetTest, AHeldArrowRepeatsUntilReleased) {
+    UpDownWidget upDown;
+    upDown.resize(18, 24);
+    upDown.show();
+    QStringList events;
+    QObject::connect(&upDown, &UpDownWidget::arrowClicked, [&](Controls::Direction d) {
+        events << (d == Controls::Direction::Down ? QStringLiteral("down") : QStringLiteral("up"));
+    });
+    QObject::connect(&upDown, &UpDownWidget::released, [&] { events << QStringLiteral("released"); });
+
+    QTest::mousePress(upDown.DownArrow(), Qt::LeftButton);
+    EXPECT_EQ(events, QStringList{"down"});  // at once, on the press
+    for (int waited = 0; events.size() < 3 && waited < 5000; waited += 20) QTest::qWait(20);
+    ASSERT_GE(events.size(), 3);  // held: repeats
+    QTest::mouseRelease(upDown.DownArrow(), Qt::LeftButton);
+    const qsizetype afterRelease = events.size();
+    QTest::qWait(UpDownWidget::kRepeatDelay);
+    EXPECT_EQ(events.size(), afterRelease);
+    EXPECT_EQ(events.last(), QStringLiteral("released"));
+    EXPECT_EQ(events.count(QStringLiteral("down")), afterRelease - 1);
+}
+
+}  // namespace
