@@ -19,5 +19,7 @@ int main(int argc, char* argv[]) {
     form1.SetImageWindow(&form2);
     dialogs.SetParentWindow(&form1);
     form1.show();
-    return app.exec();
+    const int status = app.exec();
+    form1.SetImageWindow(nullptr);  // the image window goes first
+    return status;
 }
