@@ -4,7 +4,6 @@
 #include "layout/LayoutSyntax.h"
 #include "layout/ReceiptKeys.h"
 #include "shell/AppError.h"
-#include "shell/Guarded.h"
 #include "shell/Session.h"
 #include "shell/TextFile.h"
 
@@ -95,9 +94,7 @@ void LoadLayoutDefinition(Session& session) {
 
 void RegisterLayoutHandlers(Session& session) {
     Controls& c = session.controls;
-    c.OnClicked(QStringLiteral("Button26"), [&session] {
-        Guarded(session.dialogs, [&session] { LoadLayoutDefinition(session); });
-    });
+    c.OnClicked(QStringLiteral("Button26"), [&session] { LoadLayoutDefinition(session); });
     // Placeholders of generator tools: they ask and answer, and write nothing.
     c.OnClicked(QStringLiteral("Button18"), [&session] {
         ConfirmGenerator(session.dialogs,

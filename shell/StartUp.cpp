@@ -1,5 +1,6 @@
 #include "shell/StartUp.h"
 
+#include "layout/LoadLayout.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
 #include "render/PrinterSelection.h"
@@ -13,6 +14,7 @@ bool RunStartUp(Session& session) {
         ShowPlainMessage(session.dialogs, QStringLiteral("アプリケーションを終了します"));
         return false;
     }
+    LoadLayoutDefinition(session);
     // "現在のプリンタ": the printer list, showing the current printer.
     ListPrinters(session);
     // The window's size limits; the window takes its lowest height.

@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 #include "layout/LayoutSyntax.h"
 #include "shell/AppError.h"
+#include "shell/Guarded.h"
 #include "shell/Handlers.h"
+#include "shell/StartUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,7 +206,7 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
     }
 
     // From the button the failure is shown as an unexpected error.
-    t.controls.Click("Button26");
+    Guarded(t.dialogs, [&] { t.controls.Click("Button26"); });
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].caption, ApplicationTitle());
     EXPECT_EQ(t.dialogs.messages[0].text, cases[3].shown);
@@ -275,4 +277,55 @@ TEST(LoadSampleLayouts, EverySampleLoadsWithoutMessages) {
             EXPECT_GT(s.delivery.TO_TEL_X1, 0);
         }
     }
+}
+
+namespace {
+
+// The start-up set-up opens "DirList.txt" in the working directory.
+struct StartUpInFolder : ::testing::Test {
+    TestSession t;
+    QString previousFolder = QDir::currentPath();
+    QStringList statusTexts;
+
+    void SetUp() override {
+        for (const char* image : {"receipt_146x103.jpg", "delivery_178x108.jpg"}) {
+            QFile source(SourcePath(QStringLiteral("forms/") + image));
+            ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+            t.WriteFile(QStringLiteral("forms/") + image, source.readAll());
+        }
+        t.WriteFile("DirList.txt", QStringLiteral("A,領収書,forms/receipt_146x103.jpg,forms/a.txt\r\n"
+                                                  "D,配送伝票,forms/delivery_178x108.jpg,forms/d.txt\r\n")
+                                       .toUtf8()
+                                       .prepend("\xEF\xBB\xBF"));
+        t.WriteFile("forms/d.txt", "[TO-POD],1");
+        ASSERT_TRUE(QDir::setCurrent(t.dir.path()));
+        t.controls.SetObserver([this](const QString& name, Controls::Property) {
+            if (name == "StatusBar1") statusTexts << t.controls.Text(name);
+        });
+        RegisterHandlers(t.session);
+    }
+    void TearDown() override { QDir::setCurrent(previousFolder); }
+};
+
+}  // namespace
+
+TEST_F(StartUpInFolder, LoadsTheFirstPapersLayout) {
+    t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8.5\r\n");
+    EXPECT_TRUE(RunStartUp(t.session));
+    EXPECT_EQ(t.session.receipt.ATENA_H, 8.5);
+    EXPECT_EQ(t.session.delivery.TO_POD, 0);  // only the selected paper's layout is read
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("領収書用紙「\"A\"」を読み込みました")));
+    EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
+}
+
+TEST_F(StartUpInFolder, ABadValueEndsTheSetUpThere) {
+    t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8,5\r\n");
+    try {
+        RunStartUp(t.session);
+        ADD_FAILURE() << "the set-up went on";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'8,5' は浮動小数点数ではありません"));
+    }
+    EXPECT_EQ(t.session.receipt.ATENA, 1);
+    EXPECT_EQ(statusTexts, QStringList{"用紙定義ファイルの読み込み"});
 }
