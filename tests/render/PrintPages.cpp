@@ -85,10 +85,10 @@ QRect InkBounds(const QImage& page, const QRect& area) {
     return ink;
 }
 
-::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want) {
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-    if (near(ink.left(), want.left()) && near(ink.top(), want.top()) && near(ink.right(), want.right()) &&
-        near(ink.bottom(), want.bottom()))
+::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want, int edges) {
+    const auto near = [edges](int edge, int a, int b) { return !(edges & edge) || std::abs(a - b) <= 1; };
+    if (!ink.isEmpty() && near(kLeft, ink.left(), want.left()) && near(kTop, ink.top(), want.top()) &&
+        near(kRight, ink.right(), want.right()) && near(kBottom, ink.bottom(), want.bottom()))
         return ::testing::AssertionSuccess();
     const auto text = [](const QRect& r) {
         return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom()).toStdString();

@@ -35,5 +35,10 @@ QImage RenderPdfPage(const QString& pdfPath, int dpi);
 // Bounds of the ink (dots darker than mid grey) inside `area`; empty when there is none.
 QRect InkBounds(const QImage& page, const QRect& area);
 
-// Every edge of `ink` within one dot of the same edge of `want`.
-::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want);
+// Edges of an ink rectangle: a text's ink is known at the corner its position gives; its far
+// edges follow the font size, which each resolution rounds its own way.
+enum Edges { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8, kTopLeft = kLeft | kTop,
+             kBottomRight = kRight | kBottom, kAllEdges = kTopLeft | kBottomRight };
+
+// The `edges` of `ink` within one dot of the same edges of `want`.
+::testing::AssertionResult WithinOneDot(const QRect& ink, const QRect& want, int edges = kAllEdges);

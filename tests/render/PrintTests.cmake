@@ -6,6 +6,7 @@ target_sources(core_tests PRIVATE
 if(TARGET ui_tests)
   target_sources(ui_tests PRIVATE
     render/PrintCupsTest.cpp
+    render/PrintPageTest.cpp
     render/PrintPortTest.cpp
     render/PrintPages.cpp render/PrintPages.h
   )
