@@ -1,6 +1,6 @@
 #!/bin/bash
 # Starts the print system for the print tests and adds the test queues, each a printer whose pages
-# come back as PDF files. Safe to run again: what is already there is left as it is.
+# come back as PDF files. Safe to run again.
 #   Tobaro_PLQ180  the test PPD at its default 180 dpi
 #   Tobaro_PLQ360  the same printer set to 360 dpi
 #   Tobaro_Refusing  the same printer refusing every job
@@ -27,15 +27,11 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; exit 1; }
 fi
 
-add_queue() {  # name resolution
+add_queue() {  # name resolution; adding a queue again brings it up to date with the fixture
   local name=$1 resolution=$2
-  if ! lpstat -p "$name" >/dev/null 2>&1; then
-    $sudo lpadmin -p "$name" -E -v cups-pdf:/tobaro -P "$fixtures/TobaroPLQ.ppd" \
-      -o "Resolution=$resolution" -o printer-error-policy=abort-job \
-      2> >(grep -v "drivers are deprecated" >&2)
-  fi
-  $sudo cupsenable "$name"
-  $sudo cupsaccept "$name"
+  $sudo lpadmin -p "$name" -E -v cups-pdf:/tobaro -P "$fixtures/TobaroPLQ.ppd" \
+    -o "Resolution=$resolution" -o printer-error-policy=abort-job \
+    2> >(grep -v "drivers are deprecated" >&2)
 }
 add_queue Tobaro_PLQ180 180dpi
 add_queue Tobaro_PLQ360 360dpi
