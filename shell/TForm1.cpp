@@ -21,7 +21,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     // The status bar shows one text across its whole width.
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("StatusBar1"));
-    ui_->statusbar->addWidget(statusText_, 1);
+    ui_->statusbar->addPermanentWidget(statusText_, 1);
     ui_->statusbar->setSizeGripEnabled(false);
     ui_->statusbar->setFixedHeight(24);
     // Dragging the border sizes the window in steps.
