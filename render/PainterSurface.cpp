@@ -39,7 +39,7 @@ int PainterSurface::TextHeight(const QString& text) {
 }
 
 void PainterSurface::TextOut(int x, int y, const QString& text) {
-    if (!painter_ || font_.DrawsNothing() || text.isEmpty()) return;
+    if (!Drawing() || font_.DrawsNothing() || text.isEmpty()) return;
     painter_->setFont(font_.Font());
     if (!brushClear_)
         painter_->fillRect(x, y, font_.TextWidth(text), font_.TextHeight(), Qt::white);
@@ -47,8 +47,12 @@ void PainterSurface::TextOut(int x, int y, const QString& text) {
     painter_->drawText(QPoint(x, y + font_.Ascent()), text);
 }
 
+bool PainterSurface::Drawing() const {
+    return painter_ && painter_->isActive();
+}
+
 bool PainterSurface::PrepareOutline() {
-    if (!painter_ || penStyle_ == PenStyle::Clear) return false;
+    if (!Drawing() || penStyle_ == PenStyle::Clear) return false;
     // Widths below one dot still draw one dot, like a cosmetic pen.
     QPen pen(penColor_, std::max(1, penWidth_), QtStyle(penStyle_), Qt::SquareCap, Qt::MiterJoin);
     painter_->setPen(pen);

@@ -8,7 +8,7 @@
 class QPainter;
 
 // The drawing surface over any paint device (the preview image, a printer page), through a
-// painter its owner keeps open. Without a painter it still measures, and draws nothing.
+// painter its owner keeps open. Without an open painter it still measures, and draws nothing.
 class PainterSurface : public DrawingSurface {
 public:
     explicit PainterSurface(QPainter* painter = nullptr);
@@ -37,6 +37,7 @@ public:
     void LineTo(int x, int y) override;
 
 private:
+    bool Drawing() const;
     // Applies pen and brush for an outline; false when nothing would be drawn.
     bool PrepareOutline();
 

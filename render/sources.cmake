@@ -2,9 +2,14 @@ target_sources(tobaro_core PRIVATE
   render/BitmapUtils.cpp render/BitmapUtils.h
   render/CellFont.cpp render/CellFont.h
   render/DrawingSurface.h
+  render/FitWindow.cpp render/FitWindow.h
+  render/Jpeg.cpp render/Jpeg.h
   render/PainterSurface.cpp render/PainterSurface.h
+  render/PaperImage.cpp render/PaperImage.h
+  render/PreviewSurface.cpp render/PreviewSurface.h
   render/Primitives.cpp render/Primitives.h
   render/RenderContext.h
+  render/RenderHandlers.cpp render/RenderHandlers.h
   render/ShrinkRows.cpp render/ShrinkRows.h render/ShrinkRowsImpl.h
   render/Units.cpp render/Units.h
 )

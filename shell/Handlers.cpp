@@ -4,6 +4,7 @@
 #include "layout/LoadLayout.h"
 #include "receipt/ReceiptHandlers.h"
 #include "render/PrinterHandlers.h"
+#include "render/RenderHandlers.h"
 #include "shell/Session.h"
 #include "shell/ShellHandlers.h"
 
@@ -12,6 +13,7 @@ void RegisterHandlers(Session& session) {
     RegisterShellHandlers(session);
     RegisterLayoutHandlers(session);
     RegisterPrintingHandlers(session);
+    RegisterRenderHandlers(session);
     RegisterReceiptHandlers(session);
     RegisterTextHelperHandlers(session);
 }

@@ -3,6 +3,7 @@
 #include "layout/DeliveryElement.h"
 #include "layout/LayoutState.h"
 #include "layout/ReceiptElement.h"
+#include "render/PreviewSurface.h"
 #include "render/RenderContext.h"
 #include "shell/Controls.h"
 #include "shell/Dialogs.h"
@@ -20,7 +21,9 @@ class PrinterPort;
 // on it, in the window and in tests alike.
 struct Session {
     Session(Controls& c, Dialogs& d, WindowHost& h, QString folder)
-        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)) {}
+        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)) {
+        render.preview = &preview.Surface();
+    }
 
     Controls& controls;
     Dialogs& dialogs;
@@ -46,6 +49,11 @@ struct Session {
     // --- rendering
     RenderContext render;
     PrinterPort* printer = nullptr;  // the system's printers; none in tests that print nothing
+    PreviewSurface preview;  // the full-size preview (Image1); render.preview draws on it
+    int pictWidth = 0;        // size of the paper image last loaded
+    int pictHeight = 0;
+    int MaximizedHeight = 0;  // the main window's height when maximised
+    int SavedFormWidth = 0;   // width to go back to after a fit button; 0 when none
 
     // --- receipt
     QDateTime ReceiptDate;

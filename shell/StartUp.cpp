@@ -3,8 +3,10 @@
 #include "layout/LoadLayout.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
+#include "render/PaperImage.h"
 #include "render/PrinterSelection.h"
 #include "shell/Dialogs.h"
+#include "shell/Guarded.h"
 #include "shell/PaperListLoad.h"
 #include "shell/Session.h"
 
@@ -15,6 +17,9 @@ bool RunStartUp(Session& session) {
         return false;
     }
     LoadLayoutDefinition(session);
+    // The selected paper's scan on the preview surface; a scan that cannot be read is reported
+    // and the set-up goes on without it.
+    Guarded(session.dialogs, [&session] { LoadPaperImage(session); });
     // "現在のプリンタ": the printer list, showing the current printer.
     ListPrinters(session);
     // The window's size limits; the window takes its lowest height.

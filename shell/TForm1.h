@@ -38,12 +38,14 @@ public:
 
     // The image window, created after this window; null before.
     TForm2* imageWindow() const { return form2_; }
-    void SetImageWindow(TForm2* form2) { form2_ = form2; }
+    void SetImageWindow(TForm2* form2);
 
     // WindowHost
     void PaperImageShown() override;
     void RefreshReducedPreview() override;
     void RefreshImageWindow() override;
+    void ShowImageWindow() override;
+    void FitWindowToImage(FitDirection direction) override;
     QString ClipboardText() override;
     void StartOneShotTimer(int milliseconds) override;
     void ApplySizeLimits() override;
@@ -59,6 +61,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Outer height of the window minus its client area (the area below the menu bar).
+    int FrameHeight() const;
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;

@@ -15,3 +15,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), image_(new ImageV
     layout->addWidget(image_);
     resize(784, 361);
 }
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (onResized_) onResized_();
+}

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ImageView;
 
 // The image window: one image view filling the window. Closing it only hides it.
@@ -11,7 +13,13 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
 
     ImageView* Image() const { return image_; }
+    // Runs after every change of the window's size.
+    void OnResized(std::function<void()> handler) { onResized_ = std::move(handler); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::function<void()> onResized_;
     ImageView* image_;
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+enum class FitDirection { Height, Width };
+
 // What the core asks of the windows. The main window implements it; tests record the calls.
 class WindowHost {
 public:
@@ -14,6 +16,10 @@ public:
     virtual void RefreshReducedPreview() = 0;
     // Rebuild the image window from the preview surface; nothing before it exists.
     virtual void RefreshImageWindow() = 0;
+    // Show the image window (not modal).
+    virtual void ShowImageWindow() = 0;
+    // Widen the main window to the paper's proportions, or put its width back.
+    virtual void FitWindowToImage(FitDirection direction) = 0;
     // The clipboard's text; empty when it holds none.
     virtual QString ClipboardText() = 0;
     // Start the main window's one-shot timer (the receipt's free texts and lines).

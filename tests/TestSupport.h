@@ -41,6 +41,10 @@ public:
     void PaperImageShown() override { calls << QStringLiteral("PaperImageShown"); }
     void RefreshReducedPreview() override { calls << QStringLiteral("RefreshReducedPreview"); }
     void RefreshImageWindow() override { calls << QStringLiteral("RefreshImageWindow"); }
+    void ShowImageWindow() override { calls << QStringLiteral("ShowImageWindow"); }
+    void FitWindowToImage(FitDirection d) override {
+        calls << (d == FitDirection::Height ? QStringLiteral("FitToHeight") : QStringLiteral("FitToWidth"));
+    }
     QString ClipboardText() override { return clipboard; }
     void StartOneShotTimer(int milliseconds) override { calls << QStringLiteral("Timer %1").arg(milliseconds); }
     void ApplySizeLimits() override { calls << QStringLiteral("ApplySizeLimits"); }

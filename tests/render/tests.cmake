@@ -8,7 +8,14 @@ endforeach()
 target_sources(core_tests PRIVATE
   render/BitmapUtilsTest.cpp
   render/CellFontTest.cpp
+  render/FitWindowTest.cpp
+  render/JpegTest.cpp
   render/PainterSurfaceTest.cpp
+  render/PaperImageTest.cpp
   render/PrimitivesTest.cpp
   render/UnitsTest.cpp
 )
+
+if(TARGET ui_tests)
+  target_sources(ui_tests PRIVATE render/PreviewWindowsTest.cpp)
+endif()

@@ -1,0 +1,24 @@
+#include "render/PreviewSurface.h"
+
+#include "render/Jpeg.h"
+
+#include <QFileInfo>
+
+PreviewSurface::PreviewSurface() : surface_(&painter_) {}
+
+const QImage& PreviewSurface::DecodedScan(const QString& path) {
+    const QFileInfo file(path);
+    if (scan_.path != path || scan_.size != file.size() || scan_.modified != file.lastModified() || !file.exists()) {
+        QImage decoded = ReadJpeg(path);
+        scan_ = {path, file.size(), file.lastModified(), std::move(decoded)};
+    }
+    return scan_.image;
+}
+
+void PreviewSurface::ShowPaper(const QString& path) {
+    const QImage& scan = DecodedScan(path);
+    if (painter_.isActive()) painter_.end();
+    image_ = scan.copy();
+    painter_.begin(&image_);
+    surface_.ResetState();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "render/PainterSurface.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+// The full-size preview: a 24-bit copy of the paper scan that the primitives draw on, one pixel
+// per preview dot. It also keeps the decoded scan while its file stays unchanged, so that each
+// preview starts from an untouched copy without decoding again.
+class PreviewSurface {
+public:
+    PreviewSurface();
+    PreviewSurface(const PreviewSurface&) = delete;
+    PreviewSurface& operator=(const PreviewSurface&) = delete;
+
+    DrawingSurface& Surface() { return surface_; }
+    const QImage& Image() const { return image_; }
+
+    // Puts a fresh copy of the scan in `path` on the surface, with a fresh surface's pen and
+    // brush; the font face is kept. Throws AppError and changes nothing when the file cannot
+    // be read.
+    void ShowPaper(const QString& path);
+
+private:
+    struct Scan {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QImage image;
+    };
+    const QImage& DecodedScan(const QString& path);
+
+    QImage image_;
+    QPainter painter_;
+    PainterSurface surface_;
+    Scan scan_;
+};

@@ -1,0 +1,171 @@
+#include "render/PaperImage.h"
+
+#include "TestSupport.h"
+#include "render/Jpeg.h"
+#include "render/RenderHandlers.h"
+#include "shell/AppError.h"
+#include "shell/Guarded.h"
+#include "shell/PaperListLoad.h"
+#include "shell/ShellFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session over a copy of the sample forms, receipt 146 x 103 selected.
+struct PaperImageTest : testing::Test {
+    void SetUp() override {
+        PutSampleForms(t.dir.path());
+        const PaperListLoad list = ReadPaperList(t.Path("DirList.txt"), s.appFolder);
+        ASSERT_TRUE(list.report.isEmpty());
+        s.papers = list.papers;
+        QStringList names;
+        for (const PaperEntry& paper : list.papers) names << paper.displayName;
+        t.controls.SetItems("ComboBox3", names);
+        t.controls.SetCurrentIndex("ComboBox3", 0);
+        RegisterRenderHandlers(s);
+    }
+    QRgb Pixel(int x, int y) const { return s.preview.Image().pixel(x, y); }
+
+    TestSession t;
+    Session& s = t.session;
+};
+
+TEST_F(PaperImageTest, LoadShowsAFreshCopyOfTheScanWithTheListsFont) {
+    t.controls.SetItems("ComboBox2", {"IPAMincho", "IPAGothic"});
+    t.controls.SetCurrentIndex("ComboBox2", 1);
+    LoadPaperImage(s);
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1035, 730));
+    EXPECT_EQ(s.preview.Image().size(), QSize(1035, 730));
+    EXPECT_EQ(s.preview.Surface().FontFace(), "IPAGothic");
+    EXPECT_EQ(t.host.calls, QStringList{"PaperImageShown"});
+
+    const QRgb before = Pixel(150, 150);
+    t.controls.Click("Button76");  // the developer's red test mark
+    EXPECT_EQ(Pixel(250, 100), qRgb(255, 0, 0));
+    t.controls.Click("Button3");  // "用紙表示"
+    EXPECT_EQ(Pixel(250, 100), ReadJpeg(t.Path("forms/receipt_146x103.jpg")).pixel(250, 100));
+    EXPECT_EQ(Pixel(150, 150), before);
+
+    t.controls.SetCurrentIndex("ComboBox2", -1);  // nothing selected: the face stays
+    t.controls.SetCurrentIndex("ComboBox3", 2);
+    LoadPaperImage(s);
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1261, 765));
+    EXPECT_EQ(s.preview.Surface().FontFace(), "IPAGothic");
+}
+
+TEST_F(PaperImageTest, AChangedScanFileIsReadAgain) {
+    LoadPaperImage(s);
+    QFile::remove(t.Path("forms/receipt_146x103.jpg"));
+    QFile::copy(t.Path("forms/receipt_182x128.jpg"), t.Path("forms/receipt_146x103.jpg"));
+    LoadPaperImage(s);
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1290, 907));
+}
+
+TEST_F(PaperImageTest, AnUnreadableScanKeepsThePreviousPreviewAndSizes) {
+    LoadPaperImage(s);
+    t.controls.Click("Button76");
+    t.WriteFile("forms/receipt_182x128.jpg", "broken");
+    t.controls.SetCurrentIndex("ComboBox3", 1);
+    t.host.calls.clear();
+    t.controls.Click("Button3");
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(t.dialogs.messages[0].text.contains("receipt_182x128.jpg"));
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1035, 730));
+    EXPECT_EQ(Pixel(250, 100), qRgb(255, 0, 0));
+    EXPECT_TRUE(t.host.calls.isEmpty());
+}
+
+TEST(ReducedHeightTest, TruncatesTheProportionalHeight) {
+    EXPECT_EQ(ReducedHeight(1035, 730, 386), 272);
+    EXPECT_EQ(ReducedHeight(1488, 2105, 800), 1131);
+    EXPECT_EQ(ReducedHeight(0, 0, 386), 0);
+}
+
+TEST_F(PaperImageTest, ProposedNamesFollowThePageAndStayInTheFolder) {
+    s.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5)); };
+    t.controls.SetItems("PageControl1", {"領収書", "配送伝票"});
+    const struct { int page; const char* addressee; const char* amount; const char* name; const char* expected; } cases[] = {
+        {0, "有限会社 〇〇〇〇", "\\154,900-", "", "240315_0905 領収書_「有限会社 〇〇〇〇」_154900円"},
+        {0, "", "", "", "240315_0905 領収書_「」_円"},
+        {0, "A/B\\C:D*E?F\"G<H>I|J", "1-2", "", "240315_0905 領収書_「A_B_C_D_E_F_G_H_I_J」_12円"},
+        {1, "無視", "1", "山田 太郎", "240315_0905 配送伝票_「山田 太郎」"},
+        {1, "", "", "../x/y", "240315_0905 配送伝票_「.._x_y」"},
+    };
+    for (const auto& c : cases) {
+        t.controls.SetCurrentIndex("PageControl1", c.page);
+        t.controls.SetText("Edit2", c.addressee);
+        t.controls.SetText("Edit1", c.amount);
+        t.controls.SetText("Edit24", c.name);
+        EXPECT_EQ(ProposedImageName(s), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(PaperImageTest, SaveImageWritesTheDrawnPreviewAsJpeg) {
+    s.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5)); };
+    LoadPaperImage(s);
+    t.controls.Click("Button76");
+    t.controls.SetText("StatusBar1", "before");
+
+    t.controls.Click("actSaveImage");  // cancelled: nothing happens
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest request = t.dialogs.fileRequests[0].request;
+    EXPECT_TRUE(t.dialogs.fileRequests[0].save);
+    EXPECT_EQ(request.folder, t.Path("SavePict"));
+    EXPECT_EQ(request.filter, "JPEG(*.JPG)|*.jpg|All(*.*)|*.*");
+    EXPECT_EQ(request.defaultExtension, "jpg");
+    EXPECT_EQ(request.proposedName, "240315_0905 領収書_「」_円");
+    EXPECT_TRUE(QDir(t.Path("SavePict")).exists());
+    EXPECT_EQ(t.controls.Text("StatusBar1"), "before");
+
+    t.dialogs.fileAnswers.push_back(t.Path("SavePict/saved.jpg"));
+    t.controls.Click("actSaveImage");
+    const QImage saved = ReadJpeg(t.Path("SavePict/saved.jpg"));
+    EXPECT_EQ(saved.size(), QSize(1035, 730));
+    EXPECT_GT(qRed(saved.pixel(250, 100)), 200);  // the red mark is in it
+    EXPECT_LT(qGreen(saved.pixel(250, 100)), 60);
+    EXPECT_EQ(t.controls.Text("StatusBar1"), "領収書画像を保存しました");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+
+    // A folder that cannot be written: the failure is shown, the status stays.
+    t.controls.SetText("StatusBar1", "before");
+    t.dialogs.fileAnswers.push_back(t.Path("SavePict/missing/saved.jpg"));
+    t.controls.Click("actSaveImage");
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages[0].text.contains("saved.jpg"));
+    EXPECT_EQ(t.controls.Text("StatusBar1"), "before");
+}
+
+TEST_F(PaperImageTest, ControlsReachTheSwitchesAndTheWindows) {
+    EXPECT_EQ(s.render.TextFramesFlag, 0);
+    t.controls.SetChecked("CheckBox1", true);
+    EXPECT_EQ(s.render.TextFramesFlag, 1);
+    t.controls.SetChecked("CheckBox1", false);
+    EXPECT_EQ(s.render.TextFramesFlag, 0);
+
+    const struct { const char* control; QStringList calls; } cases[] = {
+        {"Button7", {"RefreshReducedPreview"}},
+        {"Button93", {"RefreshImageWindow"}},
+        {"Image2", {"ShowImageWindow", "RefreshImageWindow"}},
+        {"actShowImageWindow", {"ShowImageWindow", "RefreshImageWindow"}},
+        {"Button94", {"FitToHeight"}},
+        {"Button95", {"FitToWidth"}},
+    };
+    for (const auto& c : cases) {
+        t.host.calls.clear();
+        t.controls.Click(c.control);
+        EXPECT_EQ(t.host.calls, c.calls) << c.control;
+    }
+}
+
+TEST_F(PaperImageTest, TestMarkWithoutAnyPaperImageDrawsNothingAndFailsNothing) {
+    t.controls.Click("Button76");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    EXPECT_TRUE(s.preview.Image().isNull());
+}
+
+}  // namespace
