@@ -49,6 +49,7 @@ void TForm1::RefreshImageWindow() {
 }
 
 void TForm1::SetImageWindow(TForm2* form2) {
+    if (form2_) form2_->OnResized(nullptr);  // the old window must not call back into this one
     form2_ = form2;
     if (form2_) form2_->OnResized([this] { Guarded(session_.dialogs, [this] { RefreshImageWindow(); }); });
 }
