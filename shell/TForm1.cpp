@@ -18,6 +18,7 @@
 TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), session_(controls_, dialogs, *this, appFolder) {
     ui_->setupUi(this);
+    WatchReducedPreview();
     // The status bar shows one text across its whole width.
     statusText_ = new QLabel(this);
     statusText_->setObjectName(QStringLiteral("StatusBar1"));

@@ -65,6 +65,8 @@ protected:
 private:
     // Outer height of the window minus its client area (the area below the menu bar).
     int FrameHeight() const;
+    // Rebuilds the reduced preview whenever Image2 changes size.
+    void WatchReducedPreview();
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;

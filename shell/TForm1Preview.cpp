@@ -8,11 +8,38 @@
 #include "shell/TForm2.h"
 #include "ui_TForm1.h"
 
+#include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 
+#include <functional>
+
 // The window's side of the preview: image sizes, the reduced preview and the image window.
+
+namespace {
+
+// Runs an action after each size change of the watched widget, once it has its new size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QWidget* watched, std::function<void()> action) : QObject(watched), action_(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void TForm1::WatchReducedPreview() {
+    // The column's layout gives Image2 its width after the window's own size change.
+    new ResizeWatcher(ui_->Image2, [this] { Guarded(session_.dialogs, [this] { RefreshReducedPreview(); }); });
+}
 
 int TForm1::FrameHeight() const {
     return frameGeometry().height() - geometry().height() + menuBar()->height();

@@ -2,6 +2,7 @@
 
 #include "shell/ImageView.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), image_(new ImageView(this)) {
@@ -14,9 +15,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window), image_(new ImageV
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(image_);
     resize(784, 361);
+    image_->installEventFilter(this);
 }
 
-void TForm2::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (onResized_) onResized_();
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // The image view's own size is what the refresh reads; it is final once the view has it.
+    if (watched == image_ && event->type() == QEvent::Resize && onResized_) onResized_();
+    return QWidget::eventFilter(watched, event);
 }

@@ -13,11 +13,11 @@ public:
     explicit TForm2(QWidget* parent = nullptr);
 
     ImageView* Image() const { return image_; }
-    // Runs after every change of the window's size.
+    // Runs after every change of the window's size, once the image view has its new size.
     void OnResized(std::function<void()> handler) { onResized_ = std::move(handler); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> onResized_;
