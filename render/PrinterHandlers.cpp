@@ -12,4 +12,6 @@ void RegisterPrintingHandlers(Session& session) {
     c.OnClicked(QStringLiteral("Button1"), [s] { ListPrinters(*s); });
     c.OnClicked(QStringLiteral("Button2"), [s] { ShowPrinterInfo(*s); });
     c.OnClicked(QStringLiteral("Button9"), [s] { PrintFrame(*s); });
+    c.OnClicked(QStringLiteral("Button12"), [s] { PrintPreviewImage(*s); });
+
 }

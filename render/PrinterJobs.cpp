@@ -1,6 +1,8 @@
 #include "render/PrinterJobs.h"
 
+#include "render/BitmapUtils.h"
 #include "render/DrawingSurface.h"
+#include "render/PaperImage.h"
 #include "render/PrinterPort.h"
 #include "render/PrinterSelection.h"
 #include "render/Units.h"
@@ -8,6 +10,10 @@
 #include "shell/Session.h"
 
 namespace {
+
+const QString kReceiptJobTitle = QStringLiteral("トバロ領収書_PRINTER-SPOOL");
+const QString kReceiptPrinting = QStringLiteral("領収書 印刷中");
+const QString kReceiptPrinted = QStringLiteral("領収書を印刷しました");
 
 // Puts the primitives back on the preview, also when the chain failed.
 void ReturnToPreview(Session& session, const PrintRun& run) {
@@ -41,6 +47,33 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
     ReturnToPreview(session, run);
     port.EndJob();
     session.SetStatus(run.doneStatus);
+}
+
+void PrintPreviewImage(Session& session) {
+    PrinterPort& port = PrinterForRun(session);
+    port.SetJobTitle(kReceiptJobTitle);
+    session.SetStatus(kReceiptPrinting);
+    const PrinterDevice device = port.Device();
+    port.BeginJob();
+    try {
+        if (session.pictWidth <= 0 || session.pictHeight <= 0) throw AppError(QStringLiteral("印字イメージがありません"));
+        const int width = device.physicalWidth;
+        const int height = ReducedHeight(session.pictWidth, session.pictHeight, width);
+        port.DrawImage(0, 0, ShrinkBitmap(session.preview.Image(), width, height));
+        DrawingSurface& page = port.Page();
+        page.TextOut(0, 0, QStringLiteral("TEST MODE"));
+        page.MoveTo(0, 0);
+        page.LineTo(1000, 1000);
+    } catch (...) {
+        // What was drawn is sent all the same; the first failure is the one to show.
+        try {
+            port.EndJob();
+        } catch (const AppError&) {
+        }
+        throw;
+    }
+    port.EndJob();
+    session.SetStatus(kReceiptPrinted);
 }
 
 void PrintFrame(Session& session) {

@@ -19,6 +19,10 @@ struct PrintRun {
 // the switches are back at rest and no job stays open.
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain);
 
+// "イメージ印刷" (developer mode): the preview surface, paper image and all, resized to the
+// sheet's width, with a test mark. The page is sent even when drawing it failed part-way.
+void PrintPreviewImage(Session& session);
+
 // "描画枠印刷" (developer mode): after the print dialog, the outline of 146 x 103 mm from the
 // corner of the printable area, on the printer chosen there.
 void PrintFrame(Session& session);

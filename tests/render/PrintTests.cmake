@@ -2,6 +2,7 @@ target_sources(core_tests PRIVATE
   render/PrintFakePort.h
   render/PrintRunTest.cpp
   render/PrintInfoTest.cpp
+  render/PrintReceiptRunTest.cpp
 )
 if(TARGET ui_tests)
   target_sources(ui_tests PRIVATE
