@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 PreviewSurface::PreviewSurface() : surface_(&painter_) {}
 
 const QImage& PreviewSurface::DecodedScan(const QString& path) {
@@ -18,7 +20,11 @@ const QImage& PreviewSurface::DecodedScan(const QString& path) {
 void PreviewSurface::ShowPaper(const QString& path) {
     const QImage& scan = DecodedScan(path);
     if (painter_.isActive()) painter_.end();
-    image_ = scan.copy();
+    // Same size as before: the scan goes into the buffer that is there, with no new pages.
+    if (image_.size() == scan.size() && image_.format() == scan.format())
+        std::memcpy(image_.bits(), scan.constBits(), static_cast<size_t>(scan.sizeInBytes()));
+    else
+        image_ = scan.copy();
     painter_.begin(&image_);
     surface_.ResetState();
 }

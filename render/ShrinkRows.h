@@ -6,7 +6,7 @@
 // vector unit gets code built for it; every unit gives the same bytes.
 
 // Destination lanes are handled in groups of up to this many; the lane count is padded to it.
-inline constexpr int kMostLanesAtOnce = 8;
+inline constexpr int kMostLanesAtOnce = 16;
 
 struct RowJob {
     int taps;                    // per lane, zero-weight padding included
