@@ -1,5 +1,6 @@
 #include "receipt/ReceiptHandlers.h"
 
+#include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
@@ -8,4 +9,5 @@ void RegisterReceiptHandlers(Session& session) {
     RegisterSizeFieldHandlers(session);
     RegisterTaxHandlers(session);
     RegisterReceiptDateHandlers(session);
+    RegisterReceiptChainHandlers(session);
 }

@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   receipt/AmountText.cpp receipt/AmountText.h
+  receipt/ReceiptChain.cpp receipt/ReceiptChain.h
   receipt/ReceiptDate.cpp receipt/ReceiptDate.h
   receipt/ReceiptHandlers.cpp receipt/ReceiptHandlers.h
   receipt/SizeFields.cpp receipt/SizeFields.h

@@ -1,0 +1,178 @@
+#include "receipt/ReceiptChain.h"
+
+#include "receipt/AmountText.h"
+#include "receipt/ReceiptDate.h"
+#include "receipt/SizeFields.h"
+#include "receipt/TaxHandlers.h"
+#include "render/DrawingSurface.h"
+#include "render/PaperImage.h"
+#include "render/Primitives.h"
+#include "render/Units.h"
+#include "shell/AppError.h"
+#include "shell/Guarded.h"
+#include "shell/Session.h"
+
+#include <algorithm>
+
+namespace {
+
+QString Field(const Session& s, const char* name) { return s.controls.Text(QString::fromLatin1(name)); }
+bool IsEnabled(const Session& s, const char* name) { return s.controls.Enabled(QString::fromLatin1(name)); }
+bool IsVisible(const Session& s, const char* name) { return s.controls.Visible(QString::fromLatin1(name)); }
+
+// Width in preview dots of text at cell height h mm, in the preview surface's face: the title
+// follows the right-aligned addressee by this measure on paper too.
+int PreviewTextWidth(Session& s, const QString& text, double h) {
+    if (!s.render.preview) throw AppError(QStringLiteral("描画先がありません"));
+    s.render.preview->SetFontCellHeight(MmToPreviewDots(h));
+    return s.render.preview->TextWidth(text);
+}
+
+void RefreshPreviews(Session& s) {
+    s.host.RefreshReducedPreview();
+    s.host.RefreshImageWindow();
+}
+
+void ToggleField(Session& s, const QString& field) {
+    s.controls.SetVisible(field, !s.controls.Visible(field));
+}
+
+}  // namespace
+
+void PlaceAddressee(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const QString text = Field(s, "Edit2");
+    const double size = SizeFieldValue(s, QStringLiteral("Edit14"));
+    const QString alignRight = QStringLiteral("CheckBox2");
+    // A long addressee switches to right alignment for good; a shorter one does not switch back.
+    if (!s.controls.Checked(alignRight) && e.ATENA_X2 < TextRightEdgeMm(s.render, text, e.ATENA_X1, size))
+        s.controls.SetChecked(alignRight, true);
+    const bool right = s.controls.Checked(alignRight);
+    if (right)
+        DrawTextRightAt(s.render, text, e.ATENA_X2, e.ATENA_Y, size);
+    else
+        DrawTextAt(s.render, text, e.ATENA_X1, e.ATENA_Y - size, size);
+
+    if (!IsVisible(s, "Edit16")) return;
+    const double titleSize = size - 1;
+    const double titleX = right ? e.ATENA_X2 - PreviewDotsToMm(PreviewTextWidth(s, text, size)) : e.ATENA_X1;
+    DrawTextAt(s.render, Field(s, "Edit16"), titleX, e.ATENA_Y - size - titleSize, titleSize);
+}
+
+void PlaceProviso(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const double size = SizeFieldValue(s, QStringLiteral("Edit15"));
+    DrawTextAt(s.render, Field(s, "Edit3"), e.TADASI_X, e.TADASI_Y - size / 2, size);
+    if (IsVisible(s, "Edit18")) DrawTextAt(s.render, Field(s, "Edit18"), e.TADASI_X, e.TADASI_Y + size / 2, size);
+}
+
+void PlaceDate(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const double h = e.DATE_H;
+    DrawTextRightAt(s.render, Field(s, "Edit4"), e.DATE_YEAR_X, e.DATE_YEAR_Y + h / 2, h);
+    DrawTextRightAt(s.render, Field(s, "Edit5"), e.DATE_MONTH_X, e.DATE_MONTH_Y + h / 2, h);
+    DrawTextRightAt(s.render, Field(s, "Edit6"), e.DATE_DATE_X, e.DATE_DATE_Y + h / 2, h);
+}
+
+void PlaceSlipNumber(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    DrawTextAt(s.render, Field(s, "Edit7"), e.FORMNO_X, e.FORMNO_Y - e.FORMNO_H, e.FORMNO_H);
+}
+
+void PlaceIssuer(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    DrawTextAt(s.render, Field(s, "Edit9"), e.NAME_X, e.NAME_Y, e.NAME_H);
+    DrawTextAt(s.render, QStringLiteral("〒") + Field(s, "Edit35"), e.POSTCODE_X, e.POSTCODE_Y, e.POSTCODE_H);
+    DrawTextAt(s.render, Field(s, "Edit8"), e.ADDRESS_X, e.ADDRESS_Y, e.ADDRESS_H);
+    DrawTextAt(s.render, Field(s, "Edit10"), e.TEL_X, e.TEL_Y, e.TEL_H);
+    DrawTextAt(s.render, Field(s, "Edit11"), e.FAX_X, e.FAX_Y, e.FAX_H);
+}
+
+void PlaceInvoiceNumber(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    QString text;
+    if (e.INVOICENO == 1)
+        text = Field(s, "Edit43");
+    else if (e.INVOICENO == 2)
+        text = QStringLiteral("登録番号：") + Field(s, "Edit43");
+    DrawTextAt(s.render, text, e.INVOICENO_X, e.INVOICENO_Y + e.INVOICENO_H / 2, e.INVOICENO_H);
+}
+
+void PlaceAmount(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const QString amount = FormatReceiptAmount(ReadAmountDigits(Field(s, "Edit1")), e.MONEY_YEN != 0);
+    s.controls.SetText(QStringLiteral("Edit1"), amount);
+    DrawTextAt(s.render, amount, e.MONEY_X, e.MONEY_Y - e.MONEY_H / 2, e.MONEY_H);
+}
+
+void PlaceFreeTexts(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const qsizetype count = std::min({qsizetype(s.counters.LayoutTextCount), e.TEXT_STR.size(), e.TEXT_X.size(),
+                                      e.TEXT_Y.size(), e.TEXT_H.size()});
+    for (qsizetype i = 0; i < count; ++i)
+        DrawTextAt(s.render, e.TEXT_STR[i], e.TEXT_X[i], e.TEXT_Y[i] - e.TEXT_H[i] / 2, e.TEXT_H[i]);
+}
+
+void PlaceFreeLines(Session& s) {
+    const ReceiptElement& e = s.receipt;
+    const qsizetype count = std::min({qsizetype(s.counters.LayoutLineCount), e.LINE_PEN.size(), e.LINE_STYLE.size(),
+                                      e.LINE_X1.size(), e.LINE_Y1.size(), e.LINE_X2.size(), e.LINE_Y2.size()});
+    for (qsizetype i = 0; i < count; ++i)
+        DrawLine(s.render, e.LINE_PEN[i], e.LINE_STYLE[i], e.LINE_X1[i], e.LINE_Y1[i], e.LINE_X2[i], e.LINE_Y2[i]);
+    RefreshPreviews(s);
+}
+
+void PreviewReceipt(Session& s) {
+    if (s.render.PrintingFlag != kPrinterPage) LoadPaperImage(s);
+    if (IsEnabled(s, "Edit2")) PlaceAddressee(s);
+    if (IsEnabled(s, "Edit3")) PlaceProviso(s);
+    if (IsEnabled(s, "Edit4")) PlaceDate(s);
+    if (IsEnabled(s, "Edit7")) PlaceSlipNumber(s);
+    if (IsEnabled(s, "Edit8")) PlaceIssuer(s);
+    if (IsEnabled(s, "Edit43")) PlaceInvoiceNumber(s);
+    SplitStandardTax(s);
+    AddTaxAtBothRates(s);
+    if (IsEnabled(s, "Edit1")) PlaceAmount(s);
+    if (s.receipt.TEXT > 0) PlaceFreeTexts(s);
+    if (s.receipt.LINE > 0) PlaceFreeLines(s);
+    RefreshPreviews(s);
+    s.SetStatus(QStringLiteral("領収書の印字イメージを表示しました"));
+}
+
+void ClearReceiptInputs(Session& s) {
+    Controls& c = s.controls;
+    for (const char* field : {"Edit16", "Edit2", "Edit3", "Edit18", "Edit7"}) c.SetText(QString::fromLatin1(field), {});
+    c.SetChecked(QStringLiteral("CheckBox1"), false);
+    c.SetChecked(QStringLiteral("CheckBox2"), false);
+    ShowReceiptDate(s);
+    c.SetChecked(QStringLiteral("CheckBox11"), false);
+    for (const char* field : {"Edit12", "Edit13", "Edit45", "Edit46", "Edit1"}) c.SetText(QString::fromLatin1(field), {});
+    PreviewReceipt(s);
+    s.SetStatus(QStringLiteral("領収書の全入力欄をクリアしました"));
+}
+
+void RegisterReceiptChainHandlers(Session& s) {
+    Controls& c = s.controls;
+    const auto onClick = [&s, &c](const char* button, void (*action)(Session&)) {
+        c.OnClicked(QString::fromLatin1(button), [&s, action] { Guarded(s.dialogs, [&s, action] { action(s); }); });
+    };
+    onClick("Button8", PreviewReceipt);
+    onClick("Button5", ClearReceiptInputs);
+    onClick("Button15", PlaceAddressee);
+    onClick("Button17", PlaceProviso);
+    onClick("Button19", PlaceDate);
+    onClick("Button20", PlaceSlipNumber);
+    onClick("Button24", PlaceIssuer);
+    onClick("Button27", PlaceInvoiceNumber);
+    onClick("Button28", PlaceAmount);
+    onClick("Button13", PlaceFreeTexts);
+    onClick("Button14", PlaceFreeLines);
+    // Half a second after a receipt paper is selected, its fixed texts and lines appear.
+    onClick("Timer1", [](Session& session) {
+        PlaceFreeTexts(session);
+        PlaceFreeLines(session);
+    });
+    c.OnClicked(QStringLiteral("Label1"), [&s] { ToggleField(s, QStringLiteral("Edit16")); });
+    c.OnClicked(QStringLiteral("Label2"), [&s] { ToggleField(s, QStringLiteral("Edit18")); });
+    c.OnClicked(QStringLiteral("Label3"), [&s] { ToggleField(s, QStringLiteral("Edit18")); });
+}
