@@ -1,5 +1,6 @@
 #include "render/PrinterJobs.h"
 
+#include "receipt/ReceiptChain.h"
 #include "render/BitmapUtils.h"
 #include "render/DrawingSurface.h"
 #include "render/PaperImage.h"
@@ -47,6 +48,11 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
     ReturnToPreview(session, run);
     port.EndJob();
     session.SetStatus(run.doneStatus);
+}
+
+void PrintReceipt(Session& session) {
+    RunPrintJob(session, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true},
+                [&session] { PreviewReceipt(session); });
 }
 
 void PrintPreviewImage(Session& session) {

@@ -19,6 +19,10 @@ struct PrintRun {
 // the switches are back at rest and no job stays open.
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain);
 
+// "印刷" of the receipt page: the receipt's preview chain once more, on a page of the listed
+// printer, without the paper image and without text frames.
+void PrintReceipt(Session& session);
+
 // "イメージ印刷" (developer mode): the preview surface, paper image and all, resized to the
 // sheet's width, with a test mark. The page is sent even when drawing it failed part-way.
 void PrintPreviewImage(Session& session);

@@ -9,6 +9,7 @@ if(TARGET ui_tests)
     render/PrintCupsTest.cpp
     render/PrintPageTest.cpp
     render/PrintPortTest.cpp
+    render/PrintReceiptTest.cpp
     render/PrintPages.cpp render/PrintPages.h
   )
 endif()
