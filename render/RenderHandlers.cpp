@@ -1,5 +1,6 @@
 #include "render/RenderHandlers.h"
 
+#include "receipt/ReceiptChain.h"
 #include "render/PaperImage.h"
 #include "render/Primitives.h"
 #include "shell/Guarded.h"
@@ -28,4 +29,8 @@ void RegisterRenderHandlers(Session& session) {
     };
     onClick("actShowImageWindow", showImageWindow);
     onClick("Image2", showImageWindow);
+    // "印字イメージを更新": the preview chain of the page shown.
+    onClick("actRefresh", [s] {
+        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) != 1) PreviewReceipt(*s);
+    });
 }

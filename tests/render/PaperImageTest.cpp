@@ -162,6 +162,15 @@ TEST_F(PaperImageTest, ControlsReachTheSwitchesAndTheWindows) {
     }
 }
 
+TEST_F(PaperImageTest, RefreshRunsTheReceiptPreviewOnTheReceiptPage) {
+    t.controls.SetItems("PageControl1", {"領収書", "配送伝票"});
+    t.controls.SetCurrentIndex("PageControl1", 0);
+    t.controls.Click("actRefresh");  // (the bare page's empty tax rates are reported on the way)
+    EXPECT_EQ(s.pictWidth, 1035);
+    EXPECT_EQ(t.controls.Text("StatusBar1"), "領収書の印字イメージを表示しました");
+    EXPECT_TRUE(t.host.calls.contains("RefreshReducedPreview"));
+}
+
 TEST_F(PaperImageTest, TestMarkWithoutAnyPaperImageDrawsNothingAndFailsNothing) {
     t.controls.Click("Button76");
     EXPECT_TRUE(t.dialogs.messages.empty());
