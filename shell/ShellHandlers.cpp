@@ -4,6 +4,7 @@
 #include "shell/MakerInfo.h"
 #include "shell/PaperListLoad.h"
 #include "shell/Session.h"
+#include "shell/SizeReport.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -38,6 +39,11 @@ void RegisterShellHandlers(Session& session) {
                 [s] { s->host.LockWindowSize(s->controls.Checked(QStringLiteral("CheckBox6"))); });
     c.OnClicked(QStringLiteral("Button82"), [s] { s->host.CentreWindow(); });
     c.OnClicked(QStringLiteral("actExit"), [s] { s->host.CloseMainWindow(); });
+    c.OnClicked(QStringLiteral("Button22"), [s] {
+        ShowPlainMessage(s->dialogs, SizeReportText(s->host.ControlSize(QStringLiteral("Panel6")),
+                                                    s->host.ControlSize(QStringLiteral("Image2")), s->pictWidth,
+                                                    s->pictHeight));
+    });
     c.OnClicked(QStringLiteral("actHelp"), [s] { ShowHelp(*s); });
     c.OnClicked(QStringLiteral("actAbout"), [s] { ShowAbout(*s); });
 }

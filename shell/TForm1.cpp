@@ -87,6 +87,30 @@ void TForm1::CentreWindow() {
 
 void TForm1::CloseMainWindow() { close(); }
 
+QSize TForm1::ControlSize(const QString& name) {
+    const QWidget* widget = findChild<QWidget*>(name);
+    return widget ? widget->size() : QSize();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && session_.MaximizedHeight > 0)
+        QTimer::singleShot(0, this, [this] { FitMaximizedHeight(); });
+}
+
+// Maximised, the window spans the screen's width from its left edge but keeps its top and takes
+// the height at which the reduced preview fills the right column.
+void TForm1::FitMaximizedHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!isMaximized() || !screen) return;
+    // normalGeometry() is the client area's; move() places the frame.
+    const int top = normalGeometry().top() - (geometry().top() - frameGeometry().top());
+    const QSize frame = frameGeometry().size() - size();
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    move(screen->availableGeometry().left(), top);
+    resize(screen->availableGeometry().width() - frame.width(), session_.MaximizedHeight - frame.height());
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Guarded(session_.dialogs, [this] { RefreshReducedPreview(); });

@@ -52,6 +52,7 @@ public:
     void LockWindowSize(bool locked) override;
     void CentreWindow() override;
     void CloseMainWindow() override;
+    QSize ControlSize(const QString& name) override;
 
     // Resizing from the program passes the size lock, which binds only the user. (These hide
     // QWidget::resize, which a locked window would refuse.)
@@ -61,6 +62,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Outer height of the window minus its client area (the area below the menu bar).
@@ -82,4 +84,5 @@ private:
     bool sizeLocked_ = false;
 
     void ApplySizeConstraints();
+    void FitMaximizedHeight();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 enum class FitDirection { Height, Width };
@@ -33,4 +34,6 @@ public:
     virtual void CentreWindow() = 0;
     // Close the main window, which ends the program.
     virtual void CloseMainWindow() = 0;
+    // The size of a control of the main window; empty for a name it does not have.
+    virtual QSize ControlSize(const QString& name) = 0;
 };

@@ -11,6 +11,7 @@ target_sources(tobaro_core PRIVATE
   shell/PaperListLoad.cpp shell/PaperListLoad.h
   shell/Session.h
   shell/ShellHandlers.cpp shell/ShellHandlers.h
+  shell/SizeReport.cpp shell/SizeReport.h
   shell/StartUp.cpp shell/StartUp.h
   shell/TextFile.cpp shell/TextFile.h
   shell/WindowGeometry.cpp shell/WindowGeometry.h

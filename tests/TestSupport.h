@@ -6,6 +6,8 @@
 #include "shell/WindowHost.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -51,9 +53,11 @@ public:
     void LockWindowSize(bool locked) override { calls << QStringLiteral("LockWindowSize %1").arg(locked); }
     void CentreWindow() override { calls << QStringLiteral("CentreWindow"); }
     void CloseMainWindow() override { calls << QStringLiteral("CloseMainWindow"); }
+    QSize ControlSize(const QString& name) override { return sizes.value(name); }
 
     QStringList calls;
     QString clipboard;
+    QHash<QString, QSize> sizes;  // answers of ControlSize
 };
 
 // A session over plain controls, recording dialogs and host, in a temporary application folder.

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -127,6 +129,19 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
 
     form->resize(QSize(1300, 0));
     EXPECT_EQ(form->height(), lowest);
+}
+
+TEST_F(TForm1Test, MaximisedTheWindowKeepsItsTopAndFitsThePaper) {
+    form->show();
+    form->move(40, 30);
+    form->session().MaximizedHeight = 900;
+    form->showMaximized();
+    for (int waited = 0; form->isMaximized() && waited < 2000; waited += 10) QTest::qWait(10);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->frameGeometry().height(), 900);
+    EXPECT_EQ(form->frameGeometry().left(), screen.left());
+    EXPECT_EQ(form->frameGeometry().top(), 30);
 }
 
 TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "shell/PaperListLoad.h"
 #include "shell/ShellHandlers.h"
+#include "shell/SizeReport.h"
 #include "shell/StartUp.h"
 #include "shell/WindowGeometry.h"
 
@@ -41,6 +42,30 @@ TEST(WindowGeometryTest, StartUpSetsTheSizeLimits) {
     PutSampleForms(t.dir.path());
     ASSERT_TRUE(RunStartUp(t.session));
     EXPECT_TRUE(t.host.calls.contains(QStringLiteral("ApplySizeLimits")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SizeReportTest, SevenLinesWithTheFittedHeight) {
+    TestSession t;
+    RegisterShellHandlers(t.session);
+    t.host.sizes[QStringLiteral("Panel6")] = QSize(403, 790);
+    t.host.sizes[QStringLiteral("Image2")] = QSize(403, 665);
+    t.session.pictWidth = 1035;
+    t.session.pictHeight = 730;
+    t.controls.Click(QStringLiteral("Button22"));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].caption, ApplicationTitle());
+    EXPECT_EQ(t.dialogs.messages[0].text,
+              QStringLiteral("Panel6.Width  = 403\r\nPanel6.Height = 790\r\nImage2.Width  = 403\r\n"
+                             "Image2.Height = 665\r\npictWidth     = 1035\r\npictHeight    = 730\r\n"
+                             "画像.Heigh = 284"));  // 403 * 730 / 1035 = 284.2
+}
+
+TEST(SizeReportTest, NoPaperImageYet) {
+    EXPECT_TRUE(SizeReportText(QSize(400, 500), QSize(0, 0), 0, 0).endsWith(QStringLiteral("画像.Heigh = 0")));
 }
 
 }  // namespace
