@@ -20,13 +20,8 @@ namespace {
 struct ReceiptOnPaper : ::testing::Test {
     void SetUp() override {
         PutSampleForms(t.dir.path());
-        const PaperListLoad list = ReadPaperList(t.Path("DirList.txt"), s.appFolder);
-        ASSERT_TRUE(list.report.isEmpty());
-        s.papers = list.papers;
-        QStringList names;
-        for (const PaperEntry& paper : list.papers) names << paper.displayName;
-        c.SetItems("ComboBox3", names);
-        c.SetCurrentIndex("ComboBox3", 0);
+        const WorkingDirectory listFolder(t.dir.path());
+        ASSERT_TRUE(LoadPaperList(s));
         c.SetItems("ComboBox2", {"IPAGothic"});
         c.SetCurrentIndex("ComboBox2", 0);
         RegisterHandlers(s);

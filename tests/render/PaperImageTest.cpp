@@ -19,13 +19,8 @@ namespace {
 struct PaperImageTest : testing::Test {
     void SetUp() override {
         PutSampleForms(t.dir.path());
-        const PaperListLoad list = ReadPaperList(t.Path("DirList.txt"), s.appFolder);
-        ASSERT_TRUE(list.report.isEmpty());
-        s.papers = list.papers;
-        QStringList names;
-        for (const PaperEntry& paper : list.papers) names << paper.displayName;
-        t.controls.SetItems("ComboBox3", names);
-        t.controls.SetCurrentIndex("ComboBox3", 0);
+        const WorkingDirectory listFolder(t.dir.path());
+        ASSERT_TRUE(LoadPaperList(s));
         RegisterRenderHandlers(s);
     }
     QRgb Pixel(int x, int y) const { return s.preview.Image().pixel(x, y); }
