@@ -1,17 +1,12 @@
 // Speed of the preview path. Run: bash scripts/bench.sh
+#include "ReceiptOnA4.h"
 #include "TestScans.h"
 
 #include "render/BitmapUtils.h"
-#include "render/Jpeg.h"
-#include "render/PaperImage.h"
-#include "render/PreviewSurface.h"
-#include "render/Primitives.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <vector>
 
@@ -30,13 +25,6 @@ const QImage& Scan(int width, int height) {
 
 int HeightFor(int sourceWidth, int sourceHeight, int width) {
     return static_cast<int>(static_cast<double>(sourceHeight) / sourceWidth * width);
-}
-
-// Processor time of this thread: other programs on a busy machine do not count against it.
-double ThreadMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double Median(std::vector<double> v) {
@@ -81,47 +69,30 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(ShrinkBitmapAgainstOpenCv)->Apply(Sizes);
 
-// The texts and lines of a filled-in receipt, placed as its composition does.
-void DrawReceipt(RenderContext& context) {
-    DrawTextAt(context, QStringLiteral("◆◆◆◆"), 30, 40, 5);
-    DrawTextRightAt(context, QStringLiteral("有限会社 〇〇〇〇"), 120, 52, 6);
-    DrawTextAt(context, QStringLiteral("EPSON ﾄﾞｯﾄﾌﾟﾘﾝﾀ PLQ-50S … 1台 および 印刷ｿﾌﾄ ﾄﾊﾞﾛ_RH"), 30, 75, 4.5);
-    DrawTextAt(context, QStringLiteral("[ｸﾚｼﾞｯﾄｶｰﾄﾞ決済]"), 30, 80, 4.5);
-    for (const auto& [text, x] : {std::pair{"2024", 110.0}, {"3", 122.0}, {"15", 132.0}})
-        DrawTextRightAt(context, QString::fromUtf8(text), x, 25, 4);
-    DrawTextAt(context, QStringLiteral("240315-01"), 115, 12, 4);
-    const char* issuer[] = {"トバロ商店", "〒000-0000", "××県 ▽▽市 ■■町 XX-XX-XX", "TEL 00-0000-0000", "FAX 00-0000-0000"};
-    for (int i = 0; i < 5; ++i) DrawTextAt(context, QString::fromUtf8(issuer[i]), 100, 80 + 4.5 * i, 3.5);
-    DrawTextAt(context, QStringLiteral("登録番号：T1234567890123"), 100, 105, 3);
-    for (int i = 0; i < 4; ++i) DrawTextRightAt(context, QStringLiteral("14,082"), 60 + 25 * (i % 2), 90 + 6 * (i / 2), 3.5);
-    DrawTextAt(context, QStringLiteral("\\154,900-"), 40, 60, 8);
-    for (int i = 0; i < 3; ++i) DrawTextAt(context, QStringLiteral("上記正に領収いたしました"), 20, 110 + 5 * i, 3);
-    for (int i = 0; i < 4; ++i) DrawLine(context, i % 2 ? 1 : 2, i % 3, 20, 120 + 3 * i, 130, 120 + 3 * i);
-}
-
-// A whole receipt preview on an A4 form: a fresh copy of the (already decoded) scan, every
-// placement, and the reduced preview of the main window's right column.
+// A whole receipt preview on an A4 form, as a press of "プレビュー" runs it: a fresh copy of
+// the (already decoded) scan, every placement of a filled-in receipt with text frames, and each
+// refresh of the reduced preview in the main window's right column. The parts are the times
+// until the paper is shown, from there to the first refresh, and in the refreshes.
 void ReceiptPreviewOnA4(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a4.jpg"));
-    WriteJpeg(Scan(kA4Width, kA4Height), path, 90);
-    PreviewSurface preview;
-    preview.Surface().SetFontFace(QStringLiteral("IPAMincho"));
-    RenderContext context;
-    context.preview = &preview.Surface();
-    context.TextFramesFlag = 1;
-    const int columnWidth = 1284 - 865 - 11;
-    preview.ShowPaper(path);  // the first decode is the paper selection's, not the preview's
-    std::vector<double> times;
-    for (auto _ : state) {
-        const double start = ThreadMilliseconds();
-        preview.ShowPaper(path);
-        DrawReceipt(context);
-        benchmark::DoNotOptimize(ShrinkBitmap(preview.Image(), columnWidth, ReducedHeight(kA4Width, kA4Height, columnWidth)));
-        times.push_back(ThreadMilliseconds() - start);
+    ReceiptOnA4 receipt;
+    QString why;
+    if (!receipt.Ready(&why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
     }
-    state.counters["preview_median"] = Median(times);
-    state.counters["preview_min"] = *std::min_element(times.begin(), times.end());
+    std::vector<double> total, paper, drawing, shrink;
+    for (auto _ : state) {
+        const PreviewTimes t = receipt.Preview();
+        total.push_back(t.total);
+        paper.push_back(t.paper);
+        drawing.push_back(t.drawing);
+        shrink.push_back(t.shrink);
+    }
+    state.counters["preview_median"] = Median(total);
+    state.counters["preview_min"] = *std::min_element(total.begin(), total.end());
+    state.counters["paper_median"] = Median(paper);
+    state.counters["drawing_median"] = Median(drawing);
+    state.counters["shrink_median"] = Median(shrink);
 }
 
 BENCHMARK(ReceiptPreviewOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+// Times of one preview, in milliseconds of this thread's processor time, split where the chain
+// tells the window about its steps.
+struct PreviewTimes {
+    double total = 0;
+    double paper = 0;   // until the fresh paper image is shown
+    double drawing = 0;  // from there to the first refresh of the reduced preview
+    double shrink = 0;   // every refresh of the reduced preview
+};
+
+// The main window as far as the preview needs it: the reduced preview in the right column,
+// rebuilt on every refresh the chain asks for. The image window is not open.
+class BenchHost : public RecordingHost {
+public:
+    explicit BenchHost(const Session& session) : session_(session) {}
+
+    void PaperImageShown() override;
+    void RefreshReducedPreview() override;
+    void RefreshImageWindow() override {}
+
+    void StartPreview();
+    PreviewTimes EndPreview();
+
+    static constexpr int kColumnWidth = 1284 - 865 - 11;  // the right column of a full-HD window
+
+private:
+    const Session& session_;
+    double start_ = 0;
+    PreviewTimes times_;
+    double drawingEnd_ = 0;
+    QImage reduced_;
+};
+
+// A core-only session with a receipt paper on an A4 sheet (1488 x 2105 dots) selected and every
+// receipt field filled in, text frames on: what the window holds after a user typed a receipt.
+class ReceiptOnA4 {
+public:
+    ReceiptOnA4();
+
+    // False, with the reason, when the paper or the preview did not come out as a user sees it.
+    bool Ready(QString* why);
+    // One press of "プレビュー".
+    PreviewTimes Preview();
+
+    Session& session() { return session_; }
+
+private:
+    QTemporaryDir dir_;
+    Controls controls_;
+    RecordingDialogs dialogs_;
+    BenchHost host_;
+    Session session_;
+};
+
+// Processor time of this thread: other programs on a busy machine do not count against it.
+double ThreadMilliseconds();
