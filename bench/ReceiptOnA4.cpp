@@ -3,7 +3,6 @@
 #include "layout/LoadLayout.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
-#include "render/BitmapUtils.h"
 #include "render/PaperImage.h"
 #include "shell/Handlers.h"
 #include "tools/SampleForms.h"
@@ -26,7 +25,7 @@ void BenchHost::RefreshReducedPreview() {
     const double start = ThreadMilliseconds();
     if (!drawingEnd_) drawingEnd_ = start;
     const int height = ReducedHeight(session_.pictWidth, session_.pictHeight, kColumnWidth);
-    reduced_ = ShrinkBitmap(session_.preview.Image(), kColumnWidth, height);
+    reduced_.Update(session_.preview, kColumnWidth, height);
     times_.shrink += ThreadMilliseconds() - start;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "render/PaperImage.h"
 
 #include <QTemporaryDir>
 
@@ -16,7 +17,7 @@ struct PreviewTimes {
 };
 
 // The main window as far as the preview needs it: the reduced preview in the right column,
-// rebuilt on every refresh the chain asks for. The image window is not open.
+// refreshed as the window refreshes it. The image window is not open.
 class BenchHost : public RecordingHost {
 public:
     explicit BenchHost(const Session& session) : session_(session) {}
@@ -35,7 +36,7 @@ private:
     double start_ = 0;
     PreviewTimes times_;
     double drawingEnd_ = 0;
-    QImage reduced_;
+    ReducedCopy reduced_;
 };
 
 // A core-only session with a receipt paper on an A4 sheet (1488 x 2105 dots) selected and every

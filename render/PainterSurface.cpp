@@ -40,6 +40,7 @@ int PainterSurface::TextHeight(const QString& text) {
 
 void PainterSurface::TextOut(int x, int y, const QString& text) {
     if (!Drawing() || font_.DrawsNothing() || text.isEmpty()) return;
+    ++drawings_;
     painter_->setFont(font_.Font());
     if (!brushClear_)
         painter_->fillRect(x, y, font_.TextWidth(text), font_.TextHeight(), Qt::white);
@@ -57,6 +58,7 @@ bool PainterSurface::PrepareOutline() {
     QPen pen(penColor_, std::max(1, penWidth_), QtStyle(penStyle_), Qt::SquareCap, Qt::MiterJoin);
     painter_->setPen(pen);
     painter_->setBrush(brushClear_ ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
+    ++drawings_;
     return true;
 }
 

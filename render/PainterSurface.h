@@ -36,6 +36,9 @@ public:
     void MoveTo(int x, int y) override { position_ = {x, y}; }
     void LineTo(int x, int y) override;
 
+    // How many times something was drawn on the device, for copies that must follow it.
+    quint64 Drawings() const { return drawings_; }
+
 private:
     bool Drawing() const;
     // Applies pen and brush for an outline; false when nothing would be drawn.
@@ -49,4 +52,5 @@ private:
     PenStyle penStyle_ = PenStyle::Solid;
     bool brushClear_ = false;
     QPoint position_;
+    quint64 drawings_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "render/PaperImage.h"
 
+#include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
 #include "shell/AppError.h"
 #include "shell/Session.h"
@@ -23,6 +24,13 @@ void LoadPaperImage(Session& session) {
 int ReducedHeight(int pictWidth, int pictHeight, int width) {
     if (pictWidth <= 0) return 0;  // no paper image yet: nothing to reduce
     return static_cast<int>(std::trunc(static_cast<double>(pictHeight) / pictWidth * width));
+}
+
+bool ReducedCopy::Update(const PreviewSurface& preview, int width, int height) {
+    if (!image_.isNull() && version_ == preview.Version() && image_.size() == QSize(width, height)) return false;
+    image_ = ShrinkBitmap(preview.Image(), width, height);
+    version_ = preview.Version();
+    return true;
 }
 
 namespace {

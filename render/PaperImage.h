@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
+class PreviewSurface;
 struct Session;
 
 // The preview's paper image and what follows from its size.
@@ -13,6 +15,19 @@ void LoadPaperImage(Session& session);
 
 // Height of a copy `width` wide in the paper image's proportions (truncated, not rounded).
 int ReducedHeight(int pictWidth, int pictHeight, int width);
+
+// The reduced copy one view shows. A preview refreshes the views more than once (after the free
+// lines and at its end); the copy is made again only when the surface or the size has changed.
+class ReducedCopy {
+public:
+    // Makes the copy by ShrinkBitmap when it is out of date and returns true then.
+    bool Update(const PreviewSurface& preview, int width, int height);
+    const QImage& Image() const { return image_; }
+
+private:
+    QImage image_;
+    quint64 version_ = 0;
+};
 
 // "yymmdd_hhnn 領収書_「addressee」_amount円" or "yymmdd_hhnn 配送伝票_「name」", as a file name:
 // characters no file name may hold are replaced.

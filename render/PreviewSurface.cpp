@@ -27,4 +27,5 @@ void PreviewSurface::ShowPaper(const QString& path) {
         image_ = scan.copy();
     painter_.begin(&image_);
     surface_.ResetState();
+    ++papers_;
 }

@@ -18,6 +18,8 @@ public:
 
     DrawingSurface& Surface() { return surface_; }
     const QImage& Image() const { return image_; }
+    // Changes with every fresh paper and everything drawn on it.
+    quint64 Version() const { return papers_ + surface_.Drawings(); }
 
     // Puts a fresh copy of the scan in `path` on the surface, with a fresh surface's pen and
     // brush; the font face is kept. Throws AppError and changes nothing when the file cannot
@@ -37,4 +39,5 @@ private:
     QPainter painter_;
     PainterSurface surface_;
     Scan scan_;
+    quint64 papers_ = 0;
 };

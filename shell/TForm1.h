@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/PaperImage.h"
 #include "render/QtPrinterPort.h"
 #include "shell/Controls.h"
 #include "shell/Session.h"
@@ -79,6 +80,8 @@ private:
     ControlBinding* binding_ = nullptr;
     QTimer timer_;
     TForm2* form2_ = nullptr;
+    ReducedCopy image2Copy_;
+    ReducedCopy form2Copy_;
     bool startedUp_ = false;
     QSize minimumSize_;
     bool sizeLocked_ = false;

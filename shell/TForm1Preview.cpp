@@ -1,6 +1,5 @@
 #include "shell/TForm1.h"
 
-#include "render/BitmapUtils.h"
 #include "render/FitWindow.h"
 #include "render/PaperImage.h"
 #include "shell/Guarded.h"
@@ -61,7 +60,7 @@ void TForm1::PaperImageShown() {
 void TForm1::RefreshReducedPreview() {
     const int w = ui_->Image2->width();
     const int h = ReducedHeight(session_.pictWidth, session_.pictHeight, w);
-    ui_->Image2->SetImage(ShrinkBitmap(session_.preview.Image(), w, h));
+    if (image2Copy_.Update(session_.preview, w, h)) ui_->Image2->SetImage(image2Copy_.Image());
 }
 
 void TForm1::RefreshImageWindow() {
@@ -71,13 +70,14 @@ void TForm1::RefreshImageWindow() {
     const int h = ReducedHeight(session_.pictWidth, session_.pictHeight, w);
     // A new height comes back here through the window's size change and is then right.
     if (form2_->height() != h) form2_->resize(form2_->width(), h);
-    view->SetImage(ShrinkBitmap(session_.preview.Image(), w, h));
+    if (form2Copy_.Update(session_.preview, w, h)) view->SetImage(form2Copy_.Image());
     form2_->setWindowTitle(controls_.Text(QStringLiteral("ComboBox3")));
 }
 
 void TForm1::SetImageWindow(TForm2* form2) {
     if (form2_) form2_->OnResized(nullptr);  // the old window must not call back into this one
     form2_ = form2;
+    form2Copy_ = {};  // a new window shows nothing yet
     if (form2_) form2_->OnResized([this] { Guarded(session_.dialogs, [this] { RefreshImageWindow(); }); });
 }
 

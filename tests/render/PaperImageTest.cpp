@@ -1,6 +1,8 @@
 #include "render/PaperImage.h"
 
 #include "TestSupport.h"
+#include "render/BitmapUtils.h"
+#include "render/DrawingSurface.h"
 #include "render/Jpeg.h"
 #include "render/RenderHandlers.h"
 #include "shell/AppError.h"
@@ -10,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,34 @@ TEST(ReducedHeightTest, TruncatesTheProportionalHeight) {
     EXPECT_EQ(ReducedHeight(1035, 730, 386), 272);
     EXPECT_EQ(ReducedHeight(1488, 2105, 800), 1131);
     EXPECT_EQ(ReducedHeight(0, 0, 386), 0);
+}
+
+TEST_F(PaperImageTest, ReducedCopyFollowsEveryChangeOfTheSurfaceAndOnlyThose) {
+    LoadPaperImage(s);
+    DrawingSurface& surface = s.preview.Surface();
+    surface.SetFontFace(QStringLiteral("IPAGothic"));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int width;
+        bool remade;
+    };
+    const Step steps[] = {
+        {"first copy", [] {}, 386, true},
+        {"nothing new", [] {}, 386, false},
+        {"another width", [] {}, 200, true},
+        {"text drawn", [&] { surface.SetFontCellHeight(40); surface.TextOut(10, 10, QStringLiteral("領収")); }, 200, true},
+        {"line drawn", [&] { surface.MoveTo(0, 100); surface.LineTo(1000, 100); }, 200, true},
+        {"nothing new after drawing", [] {}, 200, false},
+        {"fresh paper", [&] { LoadPaperImage(s); }, 200, true},
+    };
+    ReducedCopy copy;
+    for (const Step& step : steps) {
+        step.change();
+        const int height = ReducedHeight(s.pictWidth, s.pictHeight, step.width);
+        EXPECT_EQ(copy.Update(s.preview, step.width, height), step.remade) << step.what;
+        EXPECT_EQ(copy.Image(), ShrinkBitmap(s.preview.Image(), step.width, height)) << step.what;
+    }
 }
 
 TEST_F(PaperImageTest, ProposedNamesFollowThePageAndStayInTheFolder) {
