@@ -1,14 +1,19 @@
 #include "render/BitmapUtils.h"
 
-#include "render/ShrinkRows.h"
 #include "shell/AppError.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
+
+// Every destination channel is first estimated in single precision by the kernels. The
+// estimate differs from the double-precision sum of the written-out resampling by far less
+// than the bound below; where it lies within that bound of a half, the rounding could go
+// either way, and that channel is summed again exactly as written out. Everything else rounds
+// the same way in both. (This file is built without contracting multiply-adds, so that the
+// exact sums round after every product and every addition.)
 
 namespace {
 
@@ -40,88 +45,49 @@ int MostTaps(const std::vector<Span>& spans) {
     return static_cast<int>(most);
 }
 
-// The horizontal side of the work, laid out per channel: lane i = 3 x + c of a destination
-// row is one independent sum, and its tap k reads source column Column(k)[x] with weight
-// Weight(k)[i]. Spans shorter than the longest are padded with zero weights, which add exactly
-// +0 to a sum and so change nothing.
-class Columns {
-public:
-    Columns(int sourceWidth, int destWidth, double scale) : destWidth_(destWidth) {
-        const std::vector<Span> spans = Spans(destWidth, scale);
-        taps_ = MostTaps(spans);
-        lanes_ = (3 * destWidth + kMostLanesAtOnce - 1) / kMostLanesAtOnce * kMostLanesAtOnce;
-        columns_.assign(static_cast<size_t>(taps_) * destWidth, 0);
-        weights_.assign(static_cast<size_t>(taps_) * lanes_, 0.0);
-        for (int x = 0; x < destWidth; ++x) {
-            const Span& s = spans[x];
-            for (int k = 0; k < taps_; ++k) {
-                const bool real = k < static_cast<int>(s.weights.size());
-                columns_[static_cast<size_t>(k) * destWidth + x] = std::clamp(s.first + k, 0, sourceWidth - 1);
-                for (int c = 0; c < 3; ++c) weights_[static_cast<size_t>(k) * lanes_ + 3 * x + c] = real ? s.weights[k] : 0.0;
-            }
+int PaddedToGroup(int count) {
+    return (count + kKernelGroup - 1) / kKernelGroup * kKernelGroup;
+}
+
+// The column spans as the kernels read them: the same number of taps for every column.
+struct ColumnTable {
+    explicit ColumnTable(const std::vector<Span>& spans) : taps(MostTaps(spans)) {
+        first.reserve(spans.size());
+        weights.assign(spans.size() * taps, 0.0f);
+        for (size_t x = 0; x < spans.size(); ++x) {
+            first.push_back(spans[x].first);
+            std::copy(spans[x].weights.begin(), spans[x].weights.end(), weights.begin() + x * taps);
         }
     }
+    ColumnTaps View() const { return {taps, first.data(), weights.data()}; }
 
-    int taps() const { return taps_; }
-    int lanes() const { return lanes_; }
-    int destWidth() const { return destWidth_; }
-    const double* Weight(int k) const { return weights_.data() + static_cast<size_t>(k) * lanes_; }
-    const int* Column(int k) const { return columns_.data() + static_cast<size_t>(k) * destWidth_; }
-
-private:
-    int destWidth_;
-    int taps_ = 0;
-    int lanes_ = 0;
-    std::vector<int> columns_;
-    std::vector<double> weights_;
+    int taps;
+    std::vector<int> first;
+    std::vector<float> weights;
 };
 
-// Source rows spread out to the lanes of Columns (tap after tap); the last few are kept
-// because neighbouring destination rows share source rows.
-class SpreadRows {
-public:
-    SpreadRows(const Columns& columns, const QImage& source, int slotCount)
-        : columns_(columns), source_(source), slots_(slotCount),
-          rowSize_(static_cast<size_t>(columns.taps()) * columns.lanes() + 4), data_(rowSize_ * slotCount, 0),
-          tags_(slotCount, -1) {}
+// How far an estimate may lie from the exact quotient. Each estimate is a sum of non-negative
+// terms, each rounded at most twice per tap along each axis, plus the single-precision weights
+// and scale: a relative error below (2 (column taps + row taps) + 8) units of 2^-24, on a
+// quotient below 256. The double-precision sums are off by less than 1e-12.
+float DoubtLimit(int columnTaps, int rowTaps) {
+    const double bound = 256.0 * (2 * (columnTaps + rowTaps) + 8) * std::ldexp(1.0, -24) + 1e-9;
+    return static_cast<float>(0.5 - bound);
+}
 
-    const uchar* Row(int sourceRow) {
-        const int slot = sourceRow % slots_;
-        uchar* row = data_.data() + rowSize_ * slot;
-        if (tags_[slot] != sourceRow) {
-            Spread(sourceRow, row);
-            tags_[slot] = sourceRow;
-        }
-        return row;
-    }
-
-private:
-    void Spread(int sourceRow, uchar* row) {
-        // Four bytes move per pixel, the fourth overwritten by the next pixel. Only the image's
-        // very last row may end without a spare byte after it; that one is read from a copy.
-        const size_t rowBytes = 3 * static_cast<size_t>(source_.width());
-        const uchar* pixels = source_.constScanLine(sourceRow);
-        if (sourceRow == source_.height() - 1 && static_cast<size_t>(source_.bytesPerLine()) <= rowBytes) {
-            lastRow_.assign(pixels, pixels + rowBytes);
-            lastRow_.push_back(0);
-            pixels = lastRow_.data();
-        }
-        const int width = columns_.destWidth();
-        for (int k = 0; k < columns_.taps(); ++k) {
-            const int* column = columns_.Column(k);
-            uchar* lane = row + static_cast<size_t>(k) * columns_.lanes();
-            for (int x = 0; x < width; ++x) std::memcpy(lane + 3 * x, pixels + 3 * column[x], 4);
+// The written-out resampling for one channel: rows, then columns within a row, each term the
+// product of the two weights times the byte, the sum divided by the area and rounded half to even.
+uchar ExactChannel(const QImage& source, const Span& row, const Span& column, int channel, float area) {
+    double sum = 0;
+    for (size_t j = 0; j < row.weights.size(); ++j) {
+        const uchar* pixels = source.constScanLine(row.first + static_cast<int>(j));
+        for (size_t k = 0; k < column.weights.size(); ++k) {
+            const double w = column.weights[k] * row.weights[j];
+            sum = sum + w * pixels[3 * (column.first + static_cast<int>(k)) + channel];
         }
     }
-
-    const Columns& columns_;
-    const QImage& source_;
-    int slots_;
-    size_t rowSize_;
-    std::vector<uchar> data_;
-    std::vector<int> tags_;
-    std::vector<uchar> lastRow_;
-};
+    return static_cast<uchar>(std::clamp(std::nearbyint(sum / area), 0.0, 255.0));
+}
 
 }  // namespace
 
@@ -136,30 +102,43 @@ QImage ShrinkBitmap(const QImage& source, int width, int height, VectorUnit unit
         throw AppError(QStringLiteral("縮小画像の大きさが正しくありません（幅 %1、高さ %2）").arg(width).arg(height));
 
     const float area = static_cast<float>(static_cast<double>(sw) * sh / width / height);
-    const double sx = static_cast<double>(sw) / width;
-    const double sy = static_cast<double>(sh) / height;
+    const std::vector<Span> columnSpans = Spans(width, static_cast<double>(sw) / width);
+    const std::vector<Span> rowSpans = Spans(height, static_cast<double>(sh) / height);
 
     QImage dest(width, height, QImage::Format_BGR888);
     if (dest.isNull()) throw std::bad_alloc();
     const QImage working = source.format() == QImage::Format_BGR888 ? source : source.convertToFormat(QImage::Format_BGR888);
     if (working.isNull()) throw std::bad_alloc();
 
-    const Columns columns(sw, width, sx);
-    const std::vector<Span> rowSpans = Spans(height, sy);
-    SpreadRows spread(columns, working, MostTaps(rowSpans));
-    std::vector<uchar> out(columns.lanes());
+    const ShrinkKernels& kernels = KernelsFor(unit);
+    const ColumnTable columns(columnSpans);
+    const float scale = static_cast<float>(1.0 / area);
+    const float limit = DoubtLimit(columns.taps, MostTaps(rowSpans));
+    const int lanes = PaddedToGroup(3 * width + 1);
+    // A column's last taps may lie past the source's right edge; their weights are zero and
+    // they read the zeros kept there.
+    std::vector<float> values(PaddedToGroup(3 * (sw + columns.taps) + 1), 0.0f);
+    std::vector<float> sums(lanes, 0.0f);
+    std::vector<uchar> bytes(lanes);
+    std::vector<int> doubtful(lanes);
     std::vector<const uchar*> rows;
+    std::vector<float> rowWeights;
     for (int y = 0; y < height; ++y) {
-        const Span& span = rowSpans[y];
+        const Span& row = rowSpans[y];
         rows.clear();
-        for (int j = 0; j < static_cast<int>(span.weights.size()); ++j) rows.push_back(spread.Row(span.first + j));
-        RowJob job{columns.taps(), columns.lanes(), columns.Weight(0), rows.data(), span.weights.data(),
-                   static_cast<int>(rows.size()), area, false, out.data()};
-        if (!SumRow(job, unit)) {
-            job.exact = true;
-            SumRow(job, unit);
+        rowWeights.clear();
+        for (size_t j = 0; j < row.weights.size(); ++j) {
+            rows.push_back(working.constScanLine(row.first + static_cast<int>(j)));
+            rowWeights.push_back(static_cast<float>(row.weights[j]));
         }
-        std::memcpy(dest.scanLine(y), out.data(), 3 * static_cast<size_t>(width));
+        kernels.blendRows(rows.data(), rowWeights.data(), static_cast<int>(rows.size()), 3 * sw, values.data());
+        kernels.blendColumns(values.data(), columns.View(), width, sums.data());
+        const int found = kernels.roundSums(sums.data(), lanes, scale, limit, bytes.data(), doubtful.data());
+        for (int i = 0; i < found; ++i) {
+            const int lane = doubtful[i];
+            if (lane < 3 * width) bytes[lane] = ExactChannel(working, row, columnSpans[lane / 3], lane % 3, area);
+        }
+        std::memcpy(dest.scanLine(y), bytes.data(), 3 * static_cast<size_t>(width));
     }
     return dest;
 }

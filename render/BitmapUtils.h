@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ShrinkRows.h"
+#include "render/ShrinkKernels.h"
 
 #include <QImage>
 
