@@ -49,27 +49,78 @@ int PaddedToGroup(int count) {
     return (count + kKernelGroup - 1) / kKernelGroup * kKernelGroup;
 }
 
-// The column spans as the kernels read them: the same number of taps for every column.
-struct ColumnTable {
-    explicit ColumnTable(const std::vector<Span>& spans) : taps(MostTaps(spans)) {
-        first.reserve(spans.size());
-        weights.assign(spans.size() * taps, 0.0f);
+// The column spans as the kernels read them: the same number of taps for every column, and
+// the same again in groups for the kernels that permute (see ColumnGroups). The weights come
+// multiplied by `scale`, which saves the kernels a multiplication per sum.
+class ColumnTable {
+public:
+    ColumnTable(const std::vector<Span>& spans, double scale) : taps_(MostTaps(spans)) {
+        first_.reserve(spans.size());
+        weights_.assign(spans.size() * taps_, 0.0f);
         for (size_t x = 0; x < spans.size(); ++x) {
-            first.push_back(spans[x].first);
-            std::copy(spans[x].weights.begin(), spans[x].weights.end(), weights.begin() + x * taps);
+            first_.push_back(spans[x].first);
+            for (size_t k = 0; k < spans[x].weights.size(); ++k) weights_[x * taps_ + k] = static_cast<float>(spans[x].weights[k] * scale);
+        }
+        for (int pixels = kMostGroupPixels; pixels >= kFewestGroupPixels && groupPixels_ == 0; --pixels)
+            if (GroupsFit(pixels)) BuildGroups(pixels);
+    }
+
+    int taps() const { return taps_; }
+    ColumnTaps View() const {
+        return {taps_, first_.data(), weights_.data(),
+                {groupPixels_, oneWindow_, static_cast<int>(groupBase_.size()), groupBase_.data(), groupIndex_.data(), groupWeights_.data()}};
+    }
+
+private:
+    static constexpr int kMostGroupPixels = 5, kFewestGroupPixels = 3, kWindow = 32;
+
+    int Width() const { return static_cast<int>(first_.size()); }
+
+    // The widest pick of any group past its base, with the first tap only or with all taps.
+    int WidestPick(int pixels, bool allTaps) const {
+        int widest = 0;
+        for (int x = 0; x < Width(); x += pixels) {
+            const int last = std::min(x + pixels, Width()) - 1;
+            widest = std::max(widest, 3 * (first_[last] - first_[x] + (allTaps ? taps_ - 1 : 0)) + 2);
+        }
+        return widest;
+    }
+    bool GroupsFit(int pixels) const { return WidestPick(pixels, false) < kWindow; }
+
+    void BuildGroups(int pixels) {
+        groupPixels_ = pixels;
+        oneWindow_ = WidestPick(pixels, true) < kWindow;
+        for (int x = 0; x < Width(); x += pixels) {
+            groupBase_.push_back(3 * first_[x]);
+            const size_t at = groupWeights_.size();
+            groupWeights_.resize(at + static_cast<size_t>(taps_) * kKernelGroup, 0.0f);
+            groupIndex_.resize(at + static_cast<size_t>(taps_) * kKernelGroup, 0);
+            for (int lane = 0; lane < kKernelGroup; ++lane) {
+                const int column = x + lane / 3;
+                if (lane >= 3 * pixels || column >= Width()) continue;
+                for (int k = 0; k < taps_; ++k) {
+                    const size_t entry = at + static_cast<size_t>(k) * kKernelGroup + lane;
+                    groupIndex_[entry] = 3 * (first_[column] - first_[x] + (oneWindow_ ? k : 0)) + lane % 3;
+                    groupWeights_[entry] = weights_[static_cast<size_t>(column) * taps_ + k];
+                }
+            }
         }
     }
-    ColumnTaps View() const { return {taps, first.data(), weights.data()}; }
 
-    int taps;
-    std::vector<int> first;
-    std::vector<float> weights;
+    int taps_;
+    std::vector<int> first_;
+    std::vector<float> weights_;
+    int groupPixels_ = 0;
+    bool oneWindow_ = false;
+    std::vector<int> groupBase_;
+    std::vector<int> groupIndex_;
+    std::vector<float> groupWeights_;
 };
 
 // How far an estimate may lie from the exact quotient. Each estimate is a sum of non-negative
 // terms, each rounded at most twice per tap along each axis, plus the single-precision weights
-// and scale: a relative error below (2 (column taps + row taps) + 8) units of 2^-24, on a
-// quotient below 256. The double-precision sums are off by less than 1e-12.
+// (the column weights with the scale in them): a relative error below
+// (2 (column taps + row taps) + 8) units of 2^-24, on a quotient below 256. The double-precision sums are off by less than 1e-12.
 float DoubtLimit(int columnTaps, int rowTaps) {
     const double bound = 256.0 * (2 * (columnTaps + rowTaps) + 8) * std::ldexp(1.0, -24) + 1e-9;
     return static_cast<float>(0.5 - bound);
@@ -111,13 +162,12 @@ QImage ShrinkBitmap(const QImage& source, int width, int height, VectorUnit unit
     if (working.isNull()) throw std::bad_alloc();
 
     const ShrinkKernels& kernels = KernelsFor(unit);
-    const ColumnTable columns(columnSpans);
-    const float scale = static_cast<float>(1.0 / area);
-    const float limit = DoubtLimit(columns.taps, MostTaps(rowSpans));
-    const int lanes = PaddedToGroup(3 * width + 1);
+    const ColumnTable columns(columnSpans, 1.0 / area);
+    const float limit = DoubtLimit(columns.taps(), MostTaps(rowSpans));
+    const int lanes = PaddedToGroup(3 * width + 1) + kKernelGroup;
     // A column's last taps may lie past the source's right edge; their weights are zero and
     // they read the zeros kept there.
-    std::vector<float> values(PaddedToGroup(3 * (sw + columns.taps) + 1), 0.0f);
+    std::vector<float> values(PaddedToGroup(3 * (sw + columns.taps()) + 32), 0.0f);
     std::vector<float> sums(lanes, 0.0f);
     std::vector<uchar> bytes(lanes);
     std::vector<int> doubtful(lanes);
@@ -132,8 +182,7 @@ QImage ShrinkBitmap(const QImage& source, int width, int height, VectorUnit unit
             rowWeights.push_back(static_cast<float>(row.weights[j]));
         }
         kernels.blendRows(rows.data(), rowWeights.data(), static_cast<int>(rows.size()), 3 * sw, values.data());
-        kernels.blendColumns(values.data(), columns.View(), width, sums.data());
-        const int found = kernels.roundSums(sums.data(), lanes, scale, limit, bytes.data(), doubtful.data());
+        const int found = kernels.blendColumns(values.data(), columns.View(), width, limit, sums.data(), bytes.data(), doubtful.data());
         for (int i = 0; i < found; ++i) {
             const int lane = doubtful[i];
             if (lane < 3 * width) bytes[lane] = ExactChannel(working, row, columnSpans[lane / 3], lane % 3, area);

@@ -10,27 +10,43 @@ enum class VectorUnit { None, Avx2, Avx512 };
 bool HasVectorUnit(VectorUnit unit);
 VectorUnit BestVectorUnit();
 
+// The same columns in groups of `pixels` neighbouring destination pixels, for kernels that
+// pick each tap's values out of a window of 32 with one permutation: group g writes the 16
+// sums from 3 x pixels x g on (those past its own 3 x pixels are spare), and tap k of its lane l
+// reads values[base[g] + index[16 (g taps + k) + l]] with weight weights[16 (g taps + k) + l],
+// from the window at base[g] when `oneWindow`, else from the one at base[g] + 3 k.
+// `pixels` is 0 where no group of at least three pixels fits in such a window.
+struct ColumnGroups {
+    int pixels;
+    bool oneWindow;
+    int count;
+    const int* base;
+    const int* index;
+    const float* weights;
+};
+
 // Destination column x reads the source pixels first[x] .. first[x] + taps - 1, tap k with
 // weight weights[x * taps + k]; spans shorter than `taps` have zero weights at their end.
 struct ColumnTaps {
     int taps;
     const int* first;
     const float* weights;
+    ColumnGroups groups;
 };
 
-// Every kernel writes whole groups of 16 values, so the buffers it writes hold a multiple of 16.
+// The kernels work on groups of this many values.
 inline constexpr int kKernelGroup = 16;
 
 struct ShrinkKernels {
     // values[i] = sum over j < rowCount of rowWeights[j] * rows[j][i], for i < count.
     void (*blendRows)(const uchar* const* rows, const float* rowWeights, int rowCount, int count, float* values);
-    // sums[3x + c] = sum over k of the weights of column x times values[3 (first[x] + k) + c];
-    // values must be readable up to 3 (first[x] + taps) + 1 for every x.
-    void (*blendColumns)(const float* values, const ColumnTaps& columns, int width, float* sums);
-    // bytes[i] = sums[i] x scale rounded to the nearest integer, for i < count (a multiple of
-    // 16). Where the product lies further than `limit` from that integer, its index goes to
-    // `doubtful` instead of being trusted; returns how many did.
-    int (*roundSums)(const float* sums, int count, float scale, float limit, uchar* bytes, int* doubtful);
+    // bytes[3x + c] = the sum over k of the weights of column x times values[3 (first[x] + k) + c],
+    // rounded to the nearest integer. Where a sum lies further than `limit` from that integer,
+    // its byte is not to be trusted, and its index goes to `doubtful`; returns how many did.
+    // values must be readable up to 3 (first[x] + taps) + 32 for every x; `sums` is room for
+    // 3 width + 16 floats, bytes and doubtful for as many entries.
+    int (*blendColumns)(const float* values, const ColumnTaps& columns, int width, float limit, float* sums,
+                        uchar* bytes, int* doubtful);
 };
 
 const ShrinkKernels& KernelsFor(VectorUnit unit);

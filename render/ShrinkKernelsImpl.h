@@ -7,7 +7,7 @@
 
 #include "render/ShrinkKernels.h"
 
-#if defined(__AVX512F__) || defined(__AVX2__) || defined(__SSE2__)
+#if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -18,10 +18,29 @@ typedef int Ints16 __attribute__((vector_size(64)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 typedef float Floats4 __attribute__((vector_size(16)));
 
+// Sixteen bytes widened to floats. (GCC's generic conversion does this byte by byte.)
 inline Floats16 LoadBytes16(const uchar* p) {
+#if !defined(__SSE2__)
     Bytes16 bytes;
     __builtin_memcpy(&bytes, p, sizeof bytes);
-    return __builtin_convertvector(bytes, Floats16);
+    return __builtin_convertvector(__builtin_convertvector(bytes, Ints16), Floats16);
+#else
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+#if defined(__AVX512F__)
+    const __m512 floats = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes));
+#elif defined(__AVX2__)
+    const __m256 floats[2] = {_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)),
+                              _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)))};
+#else
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+    const __m128 floats[4] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)),
+                              _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))};
+#endif
+    Floats16 result;
+    __builtin_memcpy(&result, &floats, sizeof result);
+    return result;
+#endif
 }
 
 template <typename V>
@@ -74,24 +93,55 @@ void BlendColumnsWith(const float* values, const ColumnTaps& columns, int width,
     }
 }
 
-void BlendColumns(const float* values, const ColumnTaps& columns, int width, float* sums) {
-    switch (columns.taps) {
-    case 1: return BlendColumnsWith<1>(values, columns, width, sums);
-    case 2: return BlendColumnsWith<2>(values, columns, width, sums);
-    case 3: return BlendColumnsWith<3>(values, columns, width, sums);
-    case 4: return BlendColumnsWith<4>(values, columns, width, sums);
-    case 5: return BlendColumnsWith<5>(values, columns, width, sums);
-    case 6: return BlendColumnsWith<6>(values, columns, width, sums);
-    default: return BlendColumnsWith<0>(values, columns, width, sums);
+#if defined(__AVX512F__)
+// A group of pixels at a time: each tap's values are picked out of a window of 32 by one
+// permutation, so that all the group's lanes add their tap at once, and the group's sums are
+// rounded right away. Where all the taps fit in one window, it is loaded once for them all.
+template <int kTaps>
+int BlendColumnGroupsWith(const float* values, const ColumnTaps& columns, float limit, uchar* bytes, int* doubtful) {
+    const int taps = kTaps > 0 ? kTaps : columns.taps;
+    const int count = columns.groups.count, step = 3 * columns.groups.pixels;
+    const int* base = columns.groups.base;
+    const int* indices = columns.groups.index;
+    const float* weights = columns.groups.weights;
+    const bool oneWindow = columns.groups.oneWindow;
+    const __m512 limits = _mm512_set1_ps(limit);
+    const __mmask16 ownLanes = static_cast<__mmask16>((1u << step) - 1);
+    int found = 0;
+    for (int g = 0; g < count; ++g, indices += 16 * taps, weights += 16 * taps) {
+        const float* window = values + base[g];
+        __m512 sum = _mm512_setzero_ps();
+        if (oneWindow) {
+            const __m512 low = _mm512_loadu_ps(window), high = _mm512_loadu_ps(window + 16);
+            for (int k = 0; k < taps; ++k)
+                sum = _mm512_fmadd_ps(_mm512_loadu_ps(weights + 16 * k),
+                                      _mm512_permutex2var_ps(low, _mm512_loadu_si512(indices + 16 * k), high), sum);
+        } else {
+            for (int k = 0; k < taps; ++k) {
+                const __m512 picked = _mm512_permutex2var_ps(_mm512_loadu_ps(window + 3 * k), _mm512_loadu_si512(indices + 16 * k),
+                                                             _mm512_loadu_ps(window + 3 * k + 16));
+                sum = _mm512_fmadd_ps(_mm512_loadu_ps(weights + 16 * k), picked, sum);
+            }
+        }
+        // Sums are never negative; the conversion rounds to nearest, halves to even.
+        const __m512i integers = _mm512_cvtps_epi32(sum);
+        // Lanes past the group's own are spare: the next group's bytes overwrite them.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + step * g), _mm512_cvtusepi32_epi8(integers));
+        const __m512 off = _mm512_sub_ps(sum, _mm512_cvtepi32_ps(integers));
+        unsigned unsure = _mm512_mask_cmp_ps_mask(ownLanes, _mm512_abs_ps(off), limits, _CMP_GT_OQ);
+        for (; unsure != 0; unsure &= unsure - 1) doubtful[found++] = step * g + __builtin_ctz(unsure);
     }
+    return found;
 }
+#endif
 
-int RoundSums(const float* sums, int count, float scale, float limit, uchar* bytes, int* doubtful) {
+// Rounds the sums 16 at a time; sums past `count` (a multiple of 16) are not read.
+int RoundSums(const float* sums, int count, float limit, uchar* bytes, int* doubtful) {
     // Adding and taking away 1.5 x 2^23 leaves the nearest integer of any value below 2^22.
     const float shifter = 12582912.0f;
     int found = 0;
     for (int i = 0; i < count; i += 16) {
-        const Floats16 value = Load<Floats16>(sums + i) * scale;
+        const Floats16 value = Load<Floats16>(sums + i);
         const Floats16 nearest = (value + shifter) - shifter;
         const Floats16 off = value - nearest;
         const Ints16 unsure = (off > limit) | (off < -limit);
@@ -107,6 +157,29 @@ int RoundSums(const float* sums, int count, float scale, float limit, uchar* byt
     return found;
 }
 
-constexpr ShrinkKernels kKernels{BlendRows, BlendColumns, RoundSums};
+template <int kTaps>
+int BlendColumnsOf(const float* values, const ColumnTaps& columns, int width, float limit, float* sums,
+                   uchar* bytes, int* doubtful) {
+#if defined(__AVX512F__)
+    if (columns.groups.pixels > 0) return BlendColumnGroupsWith<kTaps>(values, columns, limit, bytes, doubtful);
+#endif
+    BlendColumnsWith<kTaps>(values, columns, width, sums);
+    return RoundSums(sums, (3 * width + 15) / 16 * 16, limit, bytes, doubtful);
+}
+
+int BlendColumns(const float* values, const ColumnTaps& columns, int width, float limit, float* sums,
+                 uchar* bytes, int* doubtful) {
+    switch (columns.taps) {
+    case 1: return BlendColumnsOf<1>(values, columns, width, limit, sums, bytes, doubtful);
+    case 2: return BlendColumnsOf<2>(values, columns, width, limit, sums, bytes, doubtful);
+    case 3: return BlendColumnsOf<3>(values, columns, width, limit, sums, bytes, doubtful);
+    case 4: return BlendColumnsOf<4>(values, columns, width, limit, sums, bytes, doubtful);
+    case 5: return BlendColumnsOf<5>(values, columns, width, limit, sums, bytes, doubtful);
+    case 6: return BlendColumnsOf<6>(values, columns, width, limit, sums, bytes, doubtful);
+    default: return BlendColumnsOf<0>(values, columns, width, limit, sums, bytes, doubtful);
+    }
+}
+
+constexpr ShrinkKernels kKernels{BlendRows, BlendColumns};
 
 }  // namespace

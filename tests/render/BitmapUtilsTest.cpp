@@ -112,7 +112,10 @@ TEST(ShrinkBitmapTest, MatchesThePlainVersionBitForBit) {
                 ASSERT_EQ(ShrinkBitmap(source, w, h, unit), expected)
                     << sw << "x" << sh << " to " << w << "x" << h << " unit " << static_cast<int>(unit);
     }
-    const struct { int sw, sh, w, h; } forms[] = {{1488, 2105, 800, 1131}, {1035, 730, 386, 272}, {1035, 730, 1200, 846}};
+    // Form-sized cases: mild and strong shrinks and an enlargement, which the kernels take in
+    // groups of pixels of different sizes, or pixel by pixel.
+    const struct { int sw, sh, w, h; } forms[] = {{1488, 2105, 800, 1131}, {1035, 730, 386, 272}, {1035, 730, 800, 564},
+                                                  {1035, 730, 1200, 846}, {1488, 2105, 100, 141}};
     for (const auto& f : forms) {
         const QImage source = Noise(random, f.sw, f.sh, 256);
         EXPECT_EQ(ShrinkBitmap(source, f.w, f.h), ReferenceShrink(source, f.w, f.h)) << f.sw << " to " << f.w;
