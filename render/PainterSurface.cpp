@@ -48,7 +48,8 @@ void PainterSurface::TextOut(int x, int y, const QString& text) {
     painter_->drawText(QPoint(x, y + font_.Ascent()), text);
 }
 
-bool PainterSurface::Drawing() const {
+bool PainterSurface::Drawing() {
+    if (painter_ && device_ && !painter_->isActive()) painter_->begin(device_);
     return painter_ && painter_->isActive();
 }
 

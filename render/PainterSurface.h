@@ -5,6 +5,7 @@
 
 #include <QPoint>
 
+class QPaintDevice;
 class QPainter;
 
 // The drawing surface over any paint device (the preview image, a printer page), through a
@@ -14,6 +15,9 @@ public:
     explicit PainterSurface(QPainter* painter = nullptr);
 
     void SetPainter(QPainter* painter) { painter_ = painter; }
+    // With a device the painter is opened on it for the next drawing, so that its owner may
+    // close the painter in between.
+    void SetDevice(QPaintDevice* device) { device_ = device; }
     // The settings of a fresh surface: black text and a solid black pen one dot wide, a solid
     // white brush, the current position at the origin. The font face is kept.
     void ResetState();
@@ -40,11 +44,12 @@ public:
     quint64 Drawings() const { return drawings_; }
 
 private:
-    bool Drawing() const;
+    bool Drawing();
     // Applies pen and brush for an outline; false when nothing would be drawn.
     bool PrepareOutline();
 
     QPainter* painter_;
+    QPaintDevice* device_ = nullptr;
     CellFont font_;
     QColor fontColor_;
     QColor penColor_;

@@ -17,6 +17,11 @@ const QImage& PreviewSurface::DecodedScan(const QString& path) {
     return scan_.image;
 }
 
+const QImage& PreviewSurface::Image() const {
+    if (painter_.isActive()) painter_.end();
+    return image_;
+}
+
 void PreviewSurface::ShowPaper(const QString& path) {
     const QImage& scan = DecodedScan(path);
     if (painter_.isActive()) painter_.end();
@@ -25,7 +30,7 @@ void PreviewSurface::ShowPaper(const QString& path) {
         std::memcpy(image_.bits(), scan.constBits(), static_cast<size_t>(scan.sizeInBytes()));
     else
         image_ = scan.copy();
-    painter_.begin(&image_);
+    surface_.SetDevice(&image_);
     surface_.ResetState();
     ++papers_;
 }

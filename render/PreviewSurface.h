@@ -17,7 +17,9 @@ public:
     PreviewSurface& operator=(const PreviewSurface&) = delete;
 
     DrawingSurface& Surface() { return surface_; }
-    const QImage& Image() const { return image_; }
+    // Closes the painter first: a QImage copies all its pixels while a painter is open on it, and
+    // the shrink and the JPEG writer take copies.
+    const QImage& Image() const;
     // Changes with every fresh paper and everything drawn on it.
     quint64 Version() const { return papers_ + surface_.Drawings(); }
 
@@ -36,7 +38,7 @@ private:
     const QImage& DecodedScan(const QString& path);
 
     QImage image_;
-    QPainter painter_;
+    mutable QPainter painter_;  // opened by the surface when it draws
     PainterSurface surface_;
     Scan scan_;
     quint64 papers_ = 0;

@@ -113,6 +113,21 @@ TEST_F(PaperImageTest, ReducedCopyFollowsEveryChangeOfTheSurfaceAndOnlyThose) {
     }
 }
 
+TEST_F(PaperImageTest, DrawingGoesOnAfterTheImageWasReadAndCopiesKeepTheirPixels) {
+    LoadPaperImage(s);
+    DrawingSurface& surface = s.preview.Surface();
+    const QImage fresh = s.preview.Image();
+    surface.MoveTo(0, 100);
+    surface.LineTo(1000, 100);
+    const QImage withOneLine = s.preview.Image();
+    surface.MoveTo(0, 200);
+    surface.LineTo(1000, 200);
+    EXPECT_EQ(fresh, ReadJpeg(t.Path("forms/receipt_146x103.jpg")));
+    EXPECT_EQ(withOneLine.pixel(500, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(withOneLine.pixel(500, 200), fresh.pixel(500, 200));
+    EXPECT_EQ(Pixel(500, 200), qRgb(0, 0, 0));
+}
+
 TEST_F(PaperImageTest, ProposedNamesFollowThePageAndStayInTheFolder) {
     s.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5)); };
     t.controls.SetItems("PageControl1", {"領収書", "配送伝票"});
