@@ -24,12 +24,36 @@ void ReturnToPreview(Session& session, const PrintRun& run) {
     if (run.textFramesOff) render.TextFramesFlag = session.controls.Checked(QStringLiteral("CheckBox1")) ? 1 : 0;
 }
 
+// Shows a run's status while it lasts; a run that fails puts back what the status bar said
+// before, so that it never tells of printing that is no longer going on.
+class RunStatus {
+public:
+    RunStatus(Session& session, const QString& text)
+        : session_(session), before_(session.controls.Text(QStringLiteral("StatusBar1"))) {
+        session_.SetStatus(text);
+    }
+    RunStatus(const RunStatus&) = delete;
+    RunStatus& operator=(const RunStatus&) = delete;
+    ~RunStatus() {
+        if (!finished_) session_.SetStatus(before_);
+    }
+    void Finish(const QString& text) {
+        session_.SetStatus(text);
+        finished_ = true;
+    }
+
+private:
+    Session& session_;
+    QString before_;
+    bool finished_ = false;
+};
+
 }  // namespace
 
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain) {
     PrinterPort& port = PrinterForRun(session);
     port.SetJobTitle(run.title);
-    session.SetStatus(run.printingStatus);
+    RunStatus status(session, run.printingStatus);
     const PrinterDevice device = port.Device();
     port.BeginJob();
 
@@ -47,7 +71,7 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
     }
     ReturnToPreview(session, run);
     port.EndJob();
-    session.SetStatus(run.doneStatus);
+    status.Finish(run.doneStatus);
 }
 
 void PrintReceipt(Session& session) {
@@ -58,7 +82,7 @@ void PrintReceipt(Session& session) {
 void PrintPreviewImage(Session& session) {
     PrinterPort& port = PrinterForRun(session);
     port.SetJobTitle(kReceiptJobTitle);
-    session.SetStatus(kReceiptPrinting);
+    RunStatus status(session, kReceiptPrinting);
     const PrinterDevice device = port.Device();
     port.BeginJob();
     try {
@@ -79,7 +103,7 @@ void PrintPreviewImage(Session& session) {
         throw;
     }
     port.EndJob();
-    session.SetStatus(kReceiptPrinted);
+    status.Finish(kReceiptPrinted);
 }
 
 void PrintFrame(Session& session) {

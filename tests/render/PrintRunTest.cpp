@@ -106,7 +106,8 @@ TEST(PrintRun, FramesStayAsTheyAreWhenTheRunLeavesThem) {
 }
 
 // A failure part-way (a chain that throws, a printer that refuses the page) shows its message,
-// leaves the switches at rest and no job open; a failed chain's page never reaches the printer.
+// leaves the switches at rest and no job open, and the status bar as it was before the run; a
+// failed chain's page never reaches the printer.
 TEST(PrintRun, FailurePartWayLeavesNothingOpen) {
     const struct {
         const char* name;
@@ -121,6 +122,7 @@ TEST(PrintRun, FailurePartWayLeavesNothingOpen) {
         t.controls.SetChecked(QStringLiteral("CheckBox1"), true);
         t.session.render.TextFramesFlag = 1;
         if (c.printerRefuses) t.port.refusal = QStringLiteral("受け付けません");
+        t.session.SetStatus(QStringLiteral("領収書の印字イメージを表示しました"));
 
         const bool ok = Guarded(t.dialogs, [&] {
             RunPrintJob(t.session, kRun, [&] {
@@ -138,6 +140,7 @@ TEST(PrintRun, FailurePartWayLeavesNothingOpen) {
         ASSERT_EQ(t.dialogs.messages.size(), 1u);
         EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
         EXPECT_FALSE(t.statuses.contains(QStringLiteral("領収書を印刷しました")));
+        EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書の印字イメージを表示しました"));
     }
 }
 
