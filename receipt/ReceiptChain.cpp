@@ -34,7 +34,9 @@ void RefreshPreviews(Session& s) {
 }
 
 void ToggleField(Session& s, const QString& field) {
-    s.controls.SetVisible(field, !s.controls.Visible(field));
+    const bool show = !s.controls.Visible(field);
+    s.controls.SetVisible(field, show);
+    if (show) s.controls.SetFocus(field);
 }
 
 }  // namespace

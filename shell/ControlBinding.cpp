@@ -185,6 +185,9 @@ void ControlBinding::Mirror(const QString& name, Controls::Property property) {
     case Controls::Property::CurrentIndex:
         MirrorIndex(name, object);
         break;
+    case Controls::Property::Focus:
+        if (widget) widget->setFocus(Qt::OtherFocusReason);
+        break;
     case Controls::Property::UpDown:
         break;  // the arrows show no position
     }

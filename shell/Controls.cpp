@@ -58,6 +58,12 @@ void Controls::SetVisible(const QString& name, bool visible) {
     Notify(name, Property::Visible);
 }
 
+void Controls::SetFocus(const QString& name) {
+    At(name);
+    focused_ = name;
+    Notify(name, Property::Focus);
+}
+
 bool Controls::Checked(const QString& name) const {
     const Entry* e = Find(name);
     return e ? e->checked : false;

@@ -21,7 +21,7 @@
 // once, nested, as the toolkit does.
 class Controls {
 public:
-    enum class Property { Text, Enabled, Visible, Checked, UpDown, Items, CurrentIndex };
+    enum class Property { Text, Enabled, Visible, Checked, UpDown, Items, CurrentIndex, Focus };
 
     struct UpDownRange {
         int min = 0;
@@ -54,6 +54,10 @@ public:
     // A click on an arrow: moves the position by the increment within min and max (wrapping
     // when asked) and runs the click handler; a click that cannot move the position does nothing.
     void ClickUpDown(const QString& name, Direction direction);
+
+    // The control that has the input focus, as far as the program gave it ("" before that).
+    QString Focused() const { return focused_; }
+    void SetFocus(const QString& name);
 
     QStringList Items(const QString& name) const;
     void SetItems(const QString& name, const QStringList& items);  // selection becomes -1
@@ -100,5 +104,6 @@ private:
     void Run(const std::vector<Handler>& handlers);
 
     QHash<QString, Entry> entries_;
+    QString focused_;
     Observer observer_;
 };

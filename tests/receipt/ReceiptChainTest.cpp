@@ -105,14 +105,18 @@ TEST_F(ReceiptChain, TitleSitsAboveTheAddresseeOneMillimetreSmaller) {
     const double titleX = 81 - PreviewDotsToMm(Width("山田商店", 6));
     EXPECT_EQ(Joined(page.TextLog()), Joined(QStringList({RightAt(81, 34.5, 6, "山田商店"), At(titleX, 23.5, 5, "株式会社")})));
 
-    // The label hides the title, and it is not drawn; a second click shows it again.
+    // The label hides the title, and it is not drawn; a second click shows it again, ready
+    // for typing.
     page.Clear();
+    c.SetFocus(QStringLiteral("Edit2"));
     c.Click("Label1");
     EXPECT_FALSE(c.Visible("Edit16"));
+    EXPECT_EQ(c.Focused(), QStringLiteral("Edit2"));
     PlaceAddressee(s);
     EXPECT_EQ(Joined(page.TextLog()), Joined(QStringList({RightAt(81, 34.5, 6, "山田商店")})));
     c.Click("Label1");
     EXPECT_TRUE(c.Visible("Edit16"));
+    EXPECT_EQ(c.Focused(), QStringLiteral("Edit16"));
 }
 
 TEST_F(ReceiptChain, TitleFollowsThePreviewMeasureOnAFinerPrinter) {
@@ -175,6 +179,7 @@ TEST_F(ReceiptChain, PlacementsAnchorTheirTexts) {
     EXPECT_EQ(Joined(page.TextLog()), Joined(QStringList({At(21, 56.75, 4.5, "お品代として")})));
     c.Click("Label3");
     EXPECT_TRUE(c.Visible("Edit18"));
+    EXPECT_EQ(c.Focused(), QStringLiteral("Edit18"));
 
     const std::pair<double, QString> invoices[] = {{1, "T1111"}, {3, ""}, {0, ""}};
     for (const auto& [mode, text] : invoices) {

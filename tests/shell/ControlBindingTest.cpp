@@ -102,6 +102,7 @@ TEST(ControlBindingTest, ProgramChangesShowWithoutRunningUserHandlers) {
     c.SetCurrentIndex("PageControl1", 1);
     c.SetText("actOpen", QStringLiteral("開く(&O)"));
     c.SetEnabled("actOpen", false);
+    c.SetFocus("ComboBox1");
 
     EXPECT_EQ(w.edit->text(), QStringLiteral("有限会社"));
     EXPECT_EQ(w.edit->cursorPosition(), 0);  // shown from its start
@@ -115,6 +116,7 @@ TEST(ControlBindingTest, ProgramChangesShowWithoutRunningUserHandlers) {
     EXPECT_EQ(w.tabs->currentIndex(), 1);
     EXPECT_EQ(w.action->text(), QStringLiteral("開く(&O)"));
     EXPECT_FALSE(w.action->isEnabled());
+    EXPECT_EQ(w.window.focusWidget(), w.combo);
     EXPECT_EQ(activations, 0);
     EXPECT_EQ(clicks, 0);
 }
