@@ -11,32 +11,39 @@
 
 #include <ctime>
 
-double ThreadMilliseconds() {
+namespace {
+
+double Milliseconds(clockid_t clock) {
     timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+}  // namespace
+
+double ThreadMilliseconds() { return Milliseconds(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessMilliseconds() { return Milliseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
 void BenchHost::PaperImageShown() {
-    times_.paper = ThreadMilliseconds() - start_;
+    times_.paper = ProcessMilliseconds() - start_;
 }
 
 void BenchHost::RefreshReducedPreview() {
-    const double start = ThreadMilliseconds();
+    const double start = ProcessMilliseconds();
     if (!drawingEnd_) drawingEnd_ = start;
     const int height = ReducedHeight(session_.pictWidth, session_.pictHeight, kColumnWidth);
     reduced_.Update(session_.preview, kColumnWidth, height);
-    times_.shrink += ThreadMilliseconds() - start;
+    times_.shrink += ProcessMilliseconds() - start;
 }
 
 void BenchHost::StartPreview() {
     times_ = {};
     drawingEnd_ = 0;
-    start_ = ThreadMilliseconds();
+    start_ = ProcessMilliseconds();
 }
 
 PreviewTimes BenchHost::EndPreview() {
-    const double end = ThreadMilliseconds();
+    const double end = ProcessMilliseconds();
     times_.total = end - start_;
     times_.drawing = (drawingEnd_ ? drawingEnd_ : end) - start_ - times_.paper;
     return times_;

@@ -7,8 +7,9 @@
 
 #include <vector>
 
-// Times of one preview, in milliseconds of this thread's processor time, split where the chain
-// tells the window about its steps.
+// Times of one preview, in milliseconds of the process's processor time (Qt's raster engine
+// hands the spans of large fills to its own threads), split where the chain tells the window
+// about its steps.
 struct PreviewTimes {
     double total = 0;
     double paper = 0;   // until the fresh paper image is shown
@@ -60,5 +61,7 @@ private:
     Session session_;
 };
 
-// Processor time of this thread: other programs on a busy machine do not count against it.
+// Processor time of this thread, and of all threads of the process: other programs on a busy
+// machine do not count against them.
 double ThreadMilliseconds();
+double ProcessMilliseconds();

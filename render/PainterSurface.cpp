@@ -1,5 +1,6 @@
 #include "render/PainterSurface.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -63,9 +64,28 @@ bool PainterSurface::PrepareOutline() {
     return true;
 }
 
+bool PainterSurface::OutlineByFills(const QRect& frame) const {
+    // The stroker leaves out a single dot and some corners of frames that leave the image.
+    const QPaintDevice* device = painter_->device();
+    return brushClear_ && penStyle_ == PenStyle::Solid && penWidth_ <= 1 && penColor_.alpha() == 255 &&
+           painter_->paintEngine()->type() == QPaintEngine::Raster && frame.width() * frame.height() > 1 &&
+           QRect(0, 0, device->width(), device->height()).contains(frame);
+}
+
+void PainterSurface::FillOutline(int left, int top, int right, int bottom) {
+    const int width = right - left, height = bottom - top;
+    painter_->fillRect(left, top, width, 1, penColor_);
+    if (height > 1) painter_->fillRect(left, bottom - 1, width, 1, penColor_);
+    if (height <= 2) return;
+    painter_->fillRect(left, top + 1, 1, height - 2, penColor_);
+    if (width > 1) painter_->fillRect(right - 1, top + 1, 1, height - 2, penColor_);
+}
+
 void PainterSurface::Rectangle(int left, int top, int right, int bottom) {
     // Right and bottom are exclusive, so an outline of the text area stays on the text's cells.
     if (right - left < 1 || bottom - top < 1 || !PrepareOutline()) return;
+    if (OutlineByFills(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))))
+        return FillOutline(left, top, right, bottom);
     painter_->drawRect(left, top, right - left - 1, bottom - top - 1);
 }
 

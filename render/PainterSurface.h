@@ -4,6 +4,7 @@
 #include "render/DrawingSurface.h"
 
 #include <QPoint>
+#include <QRect>
 
 class QPaintDevice;
 class QPainter;
@@ -47,6 +48,11 @@ private:
     bool Drawing();
     // Applies pen and brush for an outline; false when nothing would be drawn.
     bool PrepareOutline();
+    // A thin solid frame on an image is filled edge by edge: the same dots as the raster
+    // engine's outline, whose stroker hands the rows of every taller frame to a thread pool and
+    // waits for it.
+    bool OutlineByFills(const QRect& frame) const;
+    void FillOutline(int left, int top, int right, int bottom);
 
     QPainter* painter_;
     QPaintDevice* device_ = nullptr;

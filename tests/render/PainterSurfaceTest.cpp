@@ -64,6 +64,25 @@ TEST(PainterSurfaceTest, FrameOutlinesExactlyTheTextArea) {
     EXPECT_EQ(Ink(done), QRect(71, 71, w, h));
 }
 
+TEST(PainterSurfaceTest, FramesAreTheDotsOfThePaintersOutline) {
+    const QRect frames[] = {{10, 10, 1, 1},   {20, 10, 1, 6},     {30, 10, 6, 1},      {40, 10, 2, 2},
+                            {50, 10, 3, 3},   {60, 10, 37, 150},  {0, 0, 400, 300},    {397, 0, 3, 300},
+                            {0, 299, 400, 1}, {380, 280, 50, 50}, {-5, 200, 30, 20}};
+    const QColor colours[] = {QColor(0, 0, 255), QColor(Qt::black), QColor(200, 30, 60)};
+    for (const QRect& r : frames) {
+        for (const QColor& colour : colours) {
+            Canvas ours, painters;
+            ours.surface.SetPenColor(colour);
+            ours.surface.SetBrushClear();
+            ours.surface.Rectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+            painters.painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painters.painter.drawRect(r.x(), r.y(), r.width() - 1, r.height() - 1);
+            EXPECT_EQ(ours.Finished(), painters.Finished())
+                << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << " " << colour.name().toStdString();
+        }
+    }
+}
+
 TEST(PainterSurfaceTest, LineWidthAndDotsShowInThePixels) {
     const struct { double pen, style; int rows; bool gaps; } cases[] = {
         {3, 0, 3, false}, {3, 2, 1, true}, {3, 7, 1, false}, {1, 1, 1, true}, {3, 5, 0, false},
