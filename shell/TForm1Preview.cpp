@@ -64,7 +64,8 @@ void TForm1::RefreshReducedPreview() {
 }
 
 void TForm1::RefreshImageWindow() {
-    if (!form2_) return;
+    // Closed, the window is not reduced for at every preview: both ways of opening it refresh it.
+    if (!form2_ || !form2_->isVisible()) return;
     ImageView* view = form2_->Image();
     const int w = view->width();
     const int h = ReducedHeight(session_.pictWidth, session_.pictHeight, w);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
+#include "render/BitmapUtils.h"
 #include "render/PaperImage.h"
+#include "render/Primitives.h"
 #include "shell/ImageView.h"
 #include "shell/ShellFolders.h"
 #include "shell/TForm1.h"
@@ -58,6 +60,25 @@ TEST_F(PreviewWindowsTest, ImageWindowOpensWithThePapersNameAndProportions) {
     QTest::qWait(50);
     EXPECT_EQ(form2.height(), ReducedHeight(1035, 730, 500));
     EXPECT_EQ(form2.Image()->Image().width(), 500);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PreviewWindowsTest, ImageWindowShowsWhatWasDrawnWhileItWasClosed) {
+    Session& s = form->session();
+    const std::pair<void (*)(Session&), const char*> rounds[] = {
+        {[](Session& session) { LoadPaperImage(session); }, "Image2"},
+        {[](Session& session) { DrawTestMark(session.render); }, "actShowImageWindow"},
+    };
+    for (const auto& [draw, opener] : rounds) {
+        form2.hide();
+        draw(s);
+        s.host.RefreshImageWindow();  // as every preview ends
+        form->controls().Click(QString::fromLatin1(opener));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form2));
+        QTest::qWait(50);
+        const QImage shown = form2.Image()->Image();
+        EXPECT_EQ(shown, ShrinkBitmap(s.preview.Image(), shown.width(), shown.height())) << opener;
+    }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
