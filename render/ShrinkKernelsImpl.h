@@ -13,35 +13,18 @@
 
 namespace {
 
-typedef float Floats16 __attribute__((vector_size(64)));
-typedef int Ints16 __attribute__((vector_size(64)));
-typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-typedef float Floats4 __attribute__((vector_size(16)));
-
-// Sixteen bytes widened to floats. (GCC's generic conversion does this byte by byte.)
-inline Floats16 LoadBytes16(const uchar* p) {
-#if !defined(__SSE2__)
-    Bytes16 bytes;
-    __builtin_memcpy(&bytes, p, sizeof bytes);
-    return __builtin_convertvector(__builtin_convertvector(bytes, Ints16), Floats16);
-#else
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// As many lanes as the unit's registers hold: GCC splits wider vector types badly.
 #if defined(__AVX512F__)
-    const __m512 floats = _mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(bytes));
+constexpr int kLanes = 16;
 #elif defined(__AVX2__)
-    const __m256 floats[2] = {_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)),
-                              _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)))};
+constexpr int kLanes = 8;
 #else
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
-    const __m128 floats[4] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)),
-                              _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)), _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))};
+constexpr int kLanes = 4;
 #endif
-    Floats16 result;
-    __builtin_memcpy(&result, &floats, sizeof result);
-    return result;
-#endif
-}
+
+typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef int Ints __attribute__((vector_size(4 * kLanes)));
+typedef float Floats4 __attribute__((vector_size(16)));
 
 template <typename V>
 inline V Load(const float* p) {
@@ -55,22 +38,64 @@ inline void Store(float* p, V v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
-inline bool AnyLane(Ints16 mask) {
+template <typename To, typename From>
+inline To Cast(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    __builtin_memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// kLanes bytes widened to floats, and integers from 0 to 255 narrowed to kLanes bytes. (GCC's
+// generic conversions do these lane by lane.)
+inline Floats LoadBytes(const uchar* p) {
 #if defined(__AVX512F__)
-    const __m512i m = reinterpret_cast<__m512i&>(mask);
-    return _mm512_test_epi32_mask(m, m) != 0;
+    return Cast<Floats>(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+#elif defined(__AVX2__)
+    return Cast<Floats>(_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)))));
+#elif defined(__SSE2__)
+    int four;
+    __builtin_memcpy(&four, p, sizeof four);
+    const __m128i zero = _mm_setzero_si128();
+    return Cast<Floats>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero)));
 #else
-    long long halves[8];
-    __builtin_memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1] | halves[2] | halves[3] | halves[4] | halves[5] | halves[6] | halves[7]) != 0;
+    return Floats{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), static_cast<float>(p[3])};
+#endif
+}
+
+inline void StoreBytes(uchar* p, Ints integers) {
+#if defined(__AVX512F__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm512_cvtepi32_epi8(Cast<__m512i>(integers)));
+#elif defined(__AVX2__)
+    const __m256i v = Cast<__m256i>(integers);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(words, words));
+#elif defined(__SSE2__)
+    const __m128i words = _mm_packs_epi32(Cast<__m128i>(integers), Cast<__m128i>(integers));
+    const int four = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    __builtin_memcpy(p, &four, sizeof four);
+#else
+    for (int lane = 0; lane < kLanes; ++lane) p[lane] = static_cast<uchar>(integers[lane]);
+#endif
+}
+
+inline bool AnyLane(Ints mask) {
+#if defined(__AVX512F__)
+    return _mm512_test_epi32_mask(Cast<__m512i>(mask), Cast<__m512i>(mask)) != 0;
+#elif defined(__AVX2__)
+    return _mm256_movemask_ps(Cast<__m256>(mask)) != 0;
+#elif defined(__SSE2__)
+    return _mm_movemask_ps(Cast<__m128>(mask)) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
 #endif
 }
 
 void BlendRows(const uchar* const* rows, const float* rowWeights, int rowCount, int count, float* values) {
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        Floats16 sum = LoadBytes16(rows[0] + i) * rowWeights[0];
-        for (int j = 1; j < rowCount; ++j) sum += LoadBytes16(rows[j] + i) * rowWeights[j];
+    for (; i + kLanes <= count; i += kLanes) {
+        Floats sum = LoadBytes(rows[0] + i) * rowWeights[0];
+        for (int j = 1; j < rowCount; ++j) sum += LoadBytes(rows[j] + i) * rowWeights[j];
         Store(values + i, sum);
     }
     for (; i < count; ++i) {
@@ -135,23 +160,21 @@ int BlendColumnGroupsWith(const float* values, const ColumnTaps& columns, float 
 }
 #endif
 
-// Rounds the sums 16 at a time; sums past `count` (a multiple of 16) are not read.
+// Rounds the sums a register at a time; sums past `count` (a multiple of 16) are not read.
 int RoundSums(const float* sums, int count, float limit, uchar* bytes, int* doubtful) {
     // Adding and taking away 1.5 x 2^23 leaves the nearest integer of any value below 2^22.
     const float shifter = 12582912.0f;
     int found = 0;
-    for (int i = 0; i < count; i += 16) {
-        const Floats16 value = Load<Floats16>(sums + i);
-        const Floats16 nearest = (value + shifter) - shifter;
-        const Floats16 off = value - nearest;
-        const Ints16 unsure = (off > limit) | (off < -limit);
-        Ints16 integers = __builtin_convertvector(nearest, Ints16);
-        integers = integers > 255 ? 255 : integers;
-        integers = integers < 0 ? 0 : integers;
-        const Bytes16 packed = __builtin_convertvector(integers, Bytes16);
-        __builtin_memcpy(bytes + i, &packed, sizeof packed);
+    for (int i = 0; i < count; i += kLanes) {
+        const Floats value = Load<Floats>(sums + i);
+        const Floats nearest = (value + shifter) - shifter;
+        const Floats off = value - nearest;
+        const Ints unsure = (off > limit) | (off < -limit);
+        // Sums are never negative.
+        const Ints integers = __builtin_convertvector(nearest, Ints);
+        StoreBytes(bytes + i, integers > 255 ? 255 : integers);
         if (AnyLane(unsure))
-            for (int lane = 0; lane < 16; ++lane)
+            for (int lane = 0; lane < kLanes; ++lane)
                 if (unsure[lane]) doubtful[found++] = i + lane;
     }
     return found;
