@@ -49,6 +49,22 @@ int PaddedToGroup(int count) {
     return (count + kKernelGroup - 1) / kKernelGroup * kKernelGroup;
 }
 
+// Storage starting on a cache line, so that the kernels' loads of 16 values from it never
+// straddle two lines.
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kLine{64};
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
+    bool operator==(const CacheLineAllocator&) const { return true; }
+};
+template <typename T>
+using LineVector = std::vector<T, CacheLineAllocator<T>>;
+
 // The column spans as the kernels read them: the same number of taps for every column, and
 // the same again in groups for the kernels that permute (see ColumnGroups). The weights come
 // multiplied by `scale`, which saves the kernels a multiplication per sum.
@@ -113,8 +129,8 @@ private:
     int groupPixels_ = 0;
     bool oneWindow_ = false;
     std::vector<int> groupBase_;
-    std::vector<int> groupIndex_;
-    std::vector<float> groupWeights_;
+    LineVector<int> groupIndex_;
+    LineVector<float> groupWeights_;
 };
 
 // How far an estimate may lie from the exact quotient. Each estimate is a sum of non-negative
@@ -182,12 +198,16 @@ QImage ShrinkBitmap(const QImage& source, int width, int height, VectorUnit unit
             rowWeights.push_back(static_cast<float>(row.weights[j]));
         }
         kernels.blendRows(rows.data(), rowWeights.data(), static_cast<int>(rows.size()), 3 * sw, values.data());
-        const int found = kernels.blendColumns(values.data(), columns.View(), width, limit, sums.data(), bytes.data(), doubtful.data());
+        // The kernels write up to `lanes` bytes, past the row's end into rows still to come,
+        // which overwrite them; only rows too near the image's end go through a buffer.
+        const bool last = static_cast<qsizetype>(height - y) * dest.bytesPerLine() < lanes;
+        uchar* out = last ? bytes.data() : dest.scanLine(y);
+        const int found = kernels.blendColumns(values.data(), columns.View(), width, limit, sums.data(), out, doubtful.data());
         for (int i = 0; i < found; ++i) {
             const int lane = doubtful[i];
-            if (lane < 3 * width) bytes[lane] = ExactChannel(working, row, columnSpans[lane / 3], lane % 3, area);
+            if (lane < 3 * width) out[lane] = ExactChannel(working, row, columnSpans[lane / 3], lane % 3, area);
         }
-        std::memcpy(dest.scanLine(y), bytes.data(), 3 * static_cast<size_t>(width));
+        if (last) std::memcpy(dest.scanLine(y), bytes.data(), 3 * static_cast<size_t>(width));
     }
     return dest;
 }
