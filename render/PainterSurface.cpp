@@ -41,12 +41,23 @@ int PainterSurface::TextHeight(const QString& text) {
 
 void PainterSurface::TextOut(int x, int y, const QString& text) {
     if (!Drawing() || font_.DrawsNothing() || text.isEmpty()) return;
-    ++drawings_;
+    const QRect cell(x, y, font_.TextWidth(text), font_.TextHeight());
+    // Glyphs may reach out of their cell, never by a whole cell height nor beyond the largest
+    // glyphs the font engine is asked for.
+    const int reach = std::min(cell.height(), 1 << 16);
+    const QRect area = cell.normalized().adjusted(-reach, -reach, reach, reach);
+    NoteDrawn(area);
+    if (device_) painter_->setClipRect(area);
     painter_->setFont(font_.Font());
-    if (!brushClear_)
-        painter_->fillRect(x, y, font_.TextWidth(text), font_.TextHeight(), Qt::white);
+    if (!brushClear_) painter_->fillRect(cell, Qt::white);
     painter_->setPen(fontColor_);
     painter_->drawText(QPoint(x, y + font_.Ascent()), text);
+    if (device_) painter_->setClipping(false);
+}
+
+void PainterSurface::NoteDrawn(const QRect& area) {
+    ++drawings_;
+    if (device_) drawnAreas_.append(area);
 }
 
 bool PainterSurface::Drawing() {
@@ -54,13 +65,14 @@ bool PainterSurface::Drawing() {
     return painter_ && painter_->isActive();
 }
 
-bool PainterSurface::PrepareOutline() {
+bool PainterSurface::PrepareOutline(const QRect& shape) {
     if (!Drawing() || penStyle_ == PenStyle::Clear) return false;
     // Widths below one dot still draw one dot, like a cosmetic pen.
-    QPen pen(penColor_, std::max(1, penWidth_), QtStyle(penStyle_), Qt::SquareCap, Qt::MiterJoin);
+    const int width = std::max(1, penWidth_);
+    QPen pen(penColor_, width, QtStyle(penStyle_), Qt::SquareCap, Qt::MiterJoin);
     painter_->setPen(pen);
     painter_->setBrush(brushClear_ ? QBrush(Qt::NoBrush) : QBrush(Qt::white));
-    ++drawings_;
+    NoteDrawn(shape.adjusted(-width - 1, -width - 1, width + 1, width + 1));
     return true;
 }
 
@@ -83,14 +95,14 @@ void PainterSurface::FillOutline(int left, int top, int right, int bottom) {
 
 void PainterSurface::Rectangle(int left, int top, int right, int bottom) {
     // Right and bottom are exclusive, so an outline of the text area stays on the text's cells.
-    if (right - left < 1 || bottom - top < 1 || !PrepareOutline()) return;
+    if (right - left < 1 || bottom - top < 1 || !PrepareOutline(QRect(left, top, right - left, bottom - top))) return;
     if (OutlineByFills(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))))
         return FillOutline(left, top, right, bottom);
     painter_->drawRect(left, top, right - left - 1, bottom - top - 1);
 }
 
 void PainterSurface::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
-    if (right - left < 1 || bottom - top < 1 || !PrepareOutline()) return;
+    if (right - left < 1 || bottom - top < 1 || !PrepareOutline(QRect(left, top, right - left, bottom - top))) return;
     painter_->drawRoundedRect(QRect(left, top, right - left - 1, bottom - top - 1), cornerWidth / 2.0,
                               cornerHeight / 2.0, Qt::AbsoluteSize);
 }
@@ -98,6 +110,6 @@ void PainterSurface::RoundRect(int left, int top, int right, int bottom, int cor
 void PainterSurface::LineTo(int x, int y) {
     const QPoint from = position_;
     position_ = {x, y};
-    if (!PrepareOutline()) return;
+    if (!PrepareOutline(QRect(from, position_).normalized())) return;
     painter_->drawLine(from, position_);
 }

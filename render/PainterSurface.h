@@ -5,6 +5,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QVector>
+
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -17,8 +20,11 @@ public:
 
     void SetPainter(QPainter* painter) { painter_ = painter; }
     // With a device the painter is opened on it for the next drawing, so that its owner may
-    // close the painter in between.
+    // close the painter in between; every drawing then also notes the area it may change, and
+    // a text cannot change anything outside its area.
     void SetDevice(QPaintDevice* device) { device_ = device; }
+    // The areas noted since the last call, in device dots; they may overlap and leave the device.
+    QVector<QRect> TakeDrawnAreas() { return std::exchange(drawnAreas_, {}); }
     // The settings of a fresh surface: black text and a solid black pen one dot wide, a solid
     // white brush, the current position at the origin. The font face is kept.
     void ResetState();
@@ -46,8 +52,9 @@ public:
 
 private:
     bool Drawing();
-    // Applies pen and brush for an outline; false when nothing would be drawn.
-    bool PrepareOutline();
+    // Applies pen and brush for an outline along `shape`; false when nothing would be drawn.
+    bool PrepareOutline(const QRect& shape);
+    void NoteDrawn(const QRect& area);
     // A thin solid frame on an image is filled edge by edge: the same dots as the raster
     // engine's outline, whose stroker hands the rows of every taller frame to a thread pool and
     // waits for it.
@@ -64,4 +71,5 @@ private:
     bool brushClear_ = false;
     QPoint position_;
     quint64 drawings_ = 0;
+    QVector<QRect> drawnAreas_;
 };

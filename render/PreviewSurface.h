@@ -9,7 +9,8 @@
 
 // The full-size preview: a 24-bit copy of the paper scan that the primitives draw on, one pixel
 // per preview dot. It also keeps the decoded scan while its file stays unchanged, so that each
-// preview starts from an untouched copy without decoding again.
+// preview starts from an untouched copy without decoding again; of that copy, only the areas
+// drawn on since are copied again.
 class PreviewSurface {
 public:
     PreviewSurface();
@@ -41,5 +42,6 @@ private:
     mutable QPainter painter_;  // opened by the surface when it draws
     PainterSurface surface_;
     Scan scan_;
+    qint64 copiedFrom_ = 0;  // cache key of the scan the image is a copy of, drawings aside
     quint64 papers_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "render/BitmapUtils.h"
 #include "render/DrawingSurface.h"
 #include "render/Jpeg.h"
+#include "render/PainterSurface.h"
+#include "render/Primitives.h"
 #include "render/RenderHandlers.h"
 #include "shell/AppError.h"
 #include "shell/Guarded.h"
@@ -12,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 #include <functional>
 
@@ -126,6 +129,61 @@ TEST_F(PaperImageTest, DrawingGoesOnAfterTheImageWasReadAndCopiesKeepTheirPixels
     EXPECT_EQ(withOneLine.pixel(500, 100), qRgb(0, 0, 0));
     EXPECT_EQ(withOneLine.pixel(500, 200), fresh.pixel(500, 200));
     EXPECT_EQ(Pixel(500, 200), qRgb(0, 0, 0));
+}
+
+// Only the areas drawn on go back to the scan's dots at the next start: whatever was drawn, the
+// next preview starts from the untouched scan, and the drawing itself is what a painter draws.
+TEST_F(PaperImageTest, EveryPreviewStartsFromTheUntouchedScan) {
+    const QImage scan = ReadJpeg(t.Path("forms/receipt_146x103.jpg"));
+    const auto text = [](int height, int x, int y, const char* words, bool clear = true) {
+        return [=](DrawingSurface& d) {
+            if (clear) d.SetBrushClear();
+            d.SetFontCellHeight(height);
+            d.TextOut(x, y, QString::fromUtf8(words));
+        };
+    };
+    const auto line = [](int pen, DrawingSurface::PenStyle style, QPoint from, QPoint to) {
+        return [=](DrawingSurface& d) {
+            d.SetPenWidth(pen);
+            d.SetPenStyle(style);
+            d.MoveTo(from.x(), from.y());
+            d.LineTo(to.x(), to.y());
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawingSurface&)> draw;
+    };
+    const Case cases[] = {
+        {"text", text(40, 100, 100, "領収書 ÅÉgjÿ")},
+        {"text on a white cell", text(40, 100, 300, "但し お品代として", false)},
+        {"text larger than the glyph cache", text(300, 200, 200, "金¥12,345-")},
+        {"text over the edges", text(120, -60, 650, "様ÅÉgjÿ")},
+        {"wide line", line(40, DrawingSurface::PenStyle::Solid, {-20, 400}, {900, 400})},
+        {"dotted line", line(1, DrawingSurface::PenStyle::Dot, {30, 600}, {900, 600})},
+        {"frame", [](DrawingSurface& d) { d.SetPenWidth(7); d.Rectangle(500, 40, 700, 90); }},
+        {"rounded frame", [](DrawingSurface& d) { d.SetPenWidth(9); d.RoundRect(950, 600, 1100, 800, 60, 60); }},
+        {"test mark", [](DrawingSurface& d) { RenderContext c; c.preview = &d; DrawTestMark(c); }},
+    };
+    LoadPaperImage(s);
+    DrawingSurface& surface = s.preview.Surface();
+    surface.SetFontFace(QStringLiteral("IPAMincho"));
+    for (const Case& c : cases) {
+        c.draw(surface);
+        QImage painted = scan.copy();
+        {
+            QPainter painter(&painted);
+            PainterSurface plain(&painter);
+            plain.SetFontFace(QStringLiteral("IPAMincho"));
+            c.draw(plain);
+        }
+        EXPECT_EQ(s.preview.Image(), painted) << c.what;
+        LoadPaperImage(s);
+        EXPECT_EQ(s.preview.Image(), scan) << c.what;
+    }
+    for (const Case& c : cases) c.draw(surface);  // everything between two starts
+    LoadPaperImage(s);
+    EXPECT_EQ(s.preview.Image(), scan);
 }
 
 TEST_F(PaperImageTest, ProposedNamesFollowThePageAndStayInTheFolder) {
