@@ -3,6 +3,7 @@
 #include "render/Jpeg.h"
 
 #include <QFileInfo>
+#include <QRegion>
 
 #include <cstring>
 
@@ -24,25 +25,26 @@ const QImage& PreviewSurface::Image() const {
 
 namespace {
 
-// The part of the scan that `areas` cover, in dots; a dot under several areas counts each time.
-qint64 CoveredDots(const QImage& scan, const QVector<QRect>& areas) {
+// The dots of the scan under any of `areas`, as rectangles that do not overlap.
+QRegion Covered(const QImage& scan, const QVector<QRect>& areas) {
+    QRegion covered;
+    for (const QRect& area : areas) covered += area & scan.rect();
+    return covered;
+}
+
+qint64 Dots(const QRegion& region) {
     qint64 dots = 0;
-    for (const QRect& area : areas) {
-        const QRect inside = area & scan.rect();
-        dots += qint64(inside.width()) * inside.height();
-    }
+    for (const QRect& r : region) dots += qint64(r.width()) * r.height();
     return dots;
 }
 
 void CopyArea(const QImage& scan, QImage& image, const QRect& area) {
-    const QRect inside = area & scan.rect();
-    if (inside.isEmpty()) return;
     const int pixel = scan.depth() / 8;
     uchar* to = image.bits();
     const uchar* from = scan.constBits();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        std::memcpy(to + y * image.bytesPerLine() + inside.left() * pixel,
-                    from + y * scan.bytesPerLine() + inside.left() * pixel, size_t(inside.width()) * pixel);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to + y * image.bytesPerLine() + area.left() * pixel,
+                    from + y * scan.bytesPerLine() + area.left() * pixel, size_t(area.width()) * pixel);
 }
 
 }  // namespace
@@ -50,11 +52,11 @@ void CopyArea(const QImage& scan, QImage& image, const QRect& area) {
 void PreviewSurface::ShowPaper(const QString& path) {
     const QImage& scan = DecodedScan(path);
     if (painter_.isActive()) painter_.end();
-    const QVector<QRect> drawn = surface_.TakeDrawnAreas();
+    const QRegion drawn = Covered(scan, surface_.TakeDrawnAreas());
     if (image_.size() != scan.size() || image_.format() != scan.format()) {
         image_ = scan.copy();
     } else if (copiedFrom_ == scan.cacheKey() && scan.depth() % 8 == 0 &&
-               CoveredDots(scan, drawn) < qint64(scan.width()) * scan.height() / 2) {
+               Dots(drawn) < qint64(scan.width()) * scan.height() / 2) {
         // A copy of this scan already: only what was drawn since goes back to the scan's dots.
         for (const QRect& area : drawn) CopyArea(scan, image_, area);
     } else {
