@@ -56,6 +56,8 @@ void ShrinkBitmapAgainstOpenCv(benchmark::State& state) {
     state.counters["shrink_min"] = *std::min_element(ours.begin(), ours.end());
     state.counters["opencv_min"] = *std::min_element(theirs.begin(), theirs.end());
     state.counters["ratio_median"] = Median(ours) / Median(theirs);
+    // Per destination pixel, to set an enlargement beside a shrink of the same form.
+    state.counters["shrink_ns_per_pixel"] = Median(ours) * 1e6 / (static_cast<double>(width) * height);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
