@@ -80,8 +80,8 @@ bool PainterSurface::OutlineByFills(const QRect& frame) const {
     // The stroker leaves out a single dot and some corners of frames that leave the image.
     const QPaintDevice* device = painter_->device();
     return brushClear_ && penStyle_ == PenStyle::Solid && penWidth_ <= 1 && penColor_.alpha() == 255 &&
-           painter_->paintEngine()->type() == QPaintEngine::Raster && frame.width() * frame.height() > 1 &&
-           QRect(0, 0, device->width(), device->height()).contains(frame);
+           painter_->paintEngine()->type() == QPaintEngine::Raster &&
+           QRect(0, 0, device->width(), device->height()).contains(frame) && (frame.width() > 1 || frame.height() > 1);
 }
 
 void PainterSurface::FillOutline(int left, int top, int right, int bottom) {
@@ -110,6 +110,7 @@ void PainterSurface::RoundRect(int left, int top, int right, int bottom, int cor
 void PainterSurface::LineTo(int x, int y) {
     const QPoint from = position_;
     position_ = {x, y};
-    if (!PrepareOutline(QRect(from, position_).normalized())) return;
+    const QRect shape(QPoint(std::min(from.x(), x), std::min(from.y(), y)), QPoint(std::max(from.x(), x), std::max(from.y(), y)));
+    if (!PrepareOutline(shape)) return;
     painter_->drawLine(from, position_);
 }
