@@ -64,8 +64,8 @@ void TForm1::RefreshReducedPreview() {
 }
 
 void TForm1::RefreshImageWindow() {
-    // Closed, the window is not reduced for at every preview: both ways of opening it refresh it.
-    if (!form2_ || !form2_->isVisible()) return;
+    // A closed image window is only hidden and keeps being brought up to date.
+    if (!form2_) return;
     ImageView* view = form2_->Image();
     const int w = view->width();
     const int h = ReducedHeight(session_.pictWidth, session_.pictHeight, w);
