@@ -83,7 +83,7 @@ private:
     ReducedCopy image2Copy_;
     ReducedCopy form2Copy_;
     bool startedUp_ = false;
-    QSize minimumSize_;
+    QSize minimumSize_{0, 0};  // none until the size limits are applied
     bool sizeLocked_ = false;
 
     void ApplySizeConstraints();
