@@ -66,18 +66,18 @@ template <typename T>
 using LineVector = std::vector<T, CacheLineAllocator<T>>;
 
 // The column spans as the kernels read them: the same number of taps for every column, and
-// the same again in groups for the kernels that permute (see ColumnGroups). The weights come
+// the same again in groups when the kernels permute (see ColumnGroups). The weights come
 // multiplied by `scale`, which saves the kernels a multiplication per sum.
 class ColumnTable {
 public:
-    ColumnTable(const std::vector<Span>& spans, double scale) : taps_(MostTaps(spans)) {
+    ColumnTable(const std::vector<Span>& spans, double scale, bool grouped) : taps_(MostTaps(spans)) {
         first_.reserve(spans.size());
         weights_.assign(spans.size() * taps_, 0.0f);
         for (size_t x = 0; x < spans.size(); ++x) {
             first_.push_back(spans[x].first);
             for (size_t k = 0; k < spans[x].weights.size(); ++k) weights_[x * taps_ + k] = static_cast<float>(spans[x].weights[k] * scale);
         }
-        for (int pixels = kMostGroupPixels; pixels >= kFewestGroupPixels && groupPixels_ == 0; --pixels)
+        for (int pixels = kMostGroupPixels; grouped && pixels >= kFewestGroupPixels && groupPixels_ == 0; --pixels)
             if (GroupsFit(pixels)) BuildGroups(pixels);
     }
 
@@ -178,7 +178,7 @@ QImage ShrinkBitmap(const QImage& source, int width, int height, VectorUnit unit
     if (working.isNull()) throw std::bad_alloc();
 
     const ShrinkKernels& kernels = KernelsFor(unit);
-    const ColumnTable columns(columnSpans, 1.0 / area);
+    const ColumnTable columns(columnSpans, 1.0 / area, kernels.readsGroups);
     const float limit = DoubtLimit(columns.taps(), MostTaps(rowSpans));
     const int lanes = PaddedToGroup(3 * width + 1) + kKernelGroup;
     // A column's last taps may lie past the source's right edge; their weights are zero and

@@ -47,6 +47,8 @@ struct ShrinkKernels {
     // 3 width + 16 floats, bytes and doubtful for as many entries.
     int (*blendColumns)(const float* values, const ColumnTaps& columns, int width, float limit, float* sums,
                         uchar* bytes, int* doubtful);
+    // Whether blendColumns reads ColumnTaps::groups; otherwise they need not be made.
+    bool readsGroups;
 };
 
 const ShrinkKernels& KernelsFor(VectorUnit unit);

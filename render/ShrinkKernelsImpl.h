@@ -203,6 +203,11 @@ int BlendColumns(const float* values, const ColumnTaps& columns, int width, floa
     }
 }
 
-constexpr ShrinkKernels kKernels{BlendRows, BlendColumns};
+#if defined(__AVX512F__)
+constexpr bool kReadsGroups = true;
+#else
+constexpr bool kReadsGroups = false;
+#endif
+constexpr ShrinkKernels kKernels{BlendRows, BlendColumns, kReadsGroups};
 
 }  // namespace

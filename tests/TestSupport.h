@@ -77,6 +77,17 @@ struct TestSession {
 // Folder of the repository, for fixtures and sample forms.
 QString SourcePath(const QString& relative);
 
+// The receipt page selected, with both tax rates, an addressee and an amount: enough for a
+// receipt preview or print run on a started session.
+inline void FillSampleReceipt(Controls& c) {
+    c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+    c.SetCurrentIndex(QStringLiteral("PageControl1"), 0);
+    c.SetText(QStringLiteral("Edit17"), QStringLiteral("10"));  // the tax rates
+    c.SetText(QStringLiteral("Edit44"), QStringLiteral("8"));
+    c.SetText(QStringLiteral("Edit2"), QStringLiteral("山田商店"));
+    c.SetText(QStringLiteral("Edit1"), QStringLiteral("12345"));
+}
+
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* os) {

@@ -24,12 +24,7 @@ struct ReceiptPrintRun : ::testing::Test {
         t.session.printer = &port;
         RegisterHandlers(t.session);
         ASSERT_TRUE(RunStartUp(t.session));
-        t.controls.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-        t.controls.SetCurrentIndex(QStringLiteral("PageControl1"), 0);
-        t.controls.SetText(QStringLiteral("Edit17"), QStringLiteral("10"));  // the tax rates
-        t.controls.SetText(QStringLiteral("Edit44"), QStringLiteral("8"));
-        t.controls.SetText(QStringLiteral("Edit2"), QStringLiteral("山田商店"));
-        t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("12345"));
+        FillSampleReceipt(t.controls);
         t.dialogs.messages.clear();
         port.log.clear();
     }

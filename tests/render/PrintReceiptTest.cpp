@@ -50,12 +50,7 @@ struct ReceiptOnPaper : ::testing::Test {
         ASSERT_TRUE(RunStartUp(t.session));
         t.session.preview.Surface().SetFontFace(kFace);
         port.Page().SetFontFace(kFace);
-        t.controls.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-        t.controls.SetCurrentIndex(QStringLiteral("PageControl1"), 0);
-        t.controls.SetText(QStringLiteral("Edit17"), QStringLiteral("10"));  // the tax rates
-        t.controls.SetText(QStringLiteral("Edit44"), QStringLiteral("8"));
-        t.controls.SetText(QStringLiteral("Edit2"), QStringLiteral("山田商店"));
-        t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("12345"));
+        FillSampleReceipt(t.controls);
         t.controls.SetText(QStringLiteral("Edit3"), QStringLiteral("お品代として"));
     }
 
