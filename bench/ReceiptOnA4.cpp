@@ -1,10 +1,10 @@
 #include "ReceiptOnA4.h"
 
-#include "layout/LoadLayout.h"
+#include "app/Handlers.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
-#include "render/PaperImage.h"
-#include "shell/Handlers.h"
+#include "session/LoadLayout.h"
+#include "session/PaperImage.h"
 #include "tools/SampleForms.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "session/PaperImage.h"
 #include "TestSupport.h"
-#include "render/PaperImage.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "documents/TextHelperHandlers.h"
 
-#include "documents/TextHelpers.h"
-#include "shell/Session.h"
+#include "base/TextHelpers.h"
+#include "session/Session.h"
 
 #include <QStringList>
 

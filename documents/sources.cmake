@@ -1,4 +1,3 @@
 target_sources(tobaro_core PRIVATE
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h
-  documents/TextHelpers.cpp documents/TextHelpers.h
 )

@@ -1,11 +1,12 @@
 // Random bytes as a layout definition file and as a paper list: the readers must neither crash
 // nor read out of bounds, whatever the file holds.
 
+#include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "layout/DeliveryKeys.h"
 #include "layout/LayoutSyntax.h"
+#include "layout/PaperList.h"
 #include "layout/ReceiptKeys.h"
-#include "shell/PaperList.h"
-#include "shell/TextFile.h"
 
 #include <QFile>
 #include <QtGlobal>

@@ -29,7 +29,3 @@ std::optional<double> ParseLayoutNumber(const QString& text);
 
 // Why a value was refused, as the user sees it (the full stop is added when it is shown).
 QString NotANumberMessage(const QString& value);
-
-// A number in its shortest form with "." as decimal separator: 6, 6.5, 0.0001, 1E-5, 1E15.
-// Rounded to 15 significant digits; the exponent form only below 0.0001 and from 1E15 on.
-QString FormatNumber(double value);

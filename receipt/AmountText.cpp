@@ -1,7 +1,7 @@
 #include "receipt/AmountText.h"
 
-#include "documents/TextHelpers.h"
-#include "shell/AppError.h"
+#include "base/AppError.h"
+#include "base/TextHelpers.h"
 
 QString FormatGrouped(qint64 value) {
     const QString digits = QString::number(value < 0 ? -value : value);

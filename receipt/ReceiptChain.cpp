@@ -1,24 +1,20 @@
 #include "receipt/ReceiptChain.h"
 
+#include "base/AppError.h"
 #include "receipt/AmountText.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
 #include "render/DrawingSurface.h"
-#include "render/PaperImage.h"
 #include "render/Primitives.h"
 #include "render/Units.h"
-#include "shell/AppError.h"
-#include "shell/Guarded.h"
-#include "shell/Session.h"
+#include "session/PaperImage.h"
+#include "session/Session.h"
 
 #include <algorithm>
 
 namespace {
 
-QString Field(const Session& s, const char* name) { return s.controls.Text(QString::fromLatin1(name)); }
-bool IsEnabled(const Session& s, const char* name) { return s.controls.Enabled(QString::fromLatin1(name)); }
-bool IsVisible(const Session& s, const char* name) { return s.controls.Visible(QString::fromLatin1(name)); }
 
 // Width in preview dots of text at cell height h mm, in the preview surface's face: the title
 // follows the right-aligned addressee by this measure on paper too.
@@ -43,7 +39,7 @@ void ToggleField(Session& s, const QString& field) {
 
 void PlaceAddressee(Session& s) {
     const ReceiptElement& e = s.receipt;
-    const QString text = Field(s, "Edit2");
+    const QString text = s.controls.Text("Edit2");
     const double size = SizeFieldValue(s, QStringLiteral("Edit14"));
     const QString alignRight = QStringLiteral("CheckBox2");
     // A long addressee switches to right alignment for good; a shorter one does not switch back.
@@ -55,54 +51,54 @@ void PlaceAddressee(Session& s) {
     else
         DrawTextAt(s.render, text, e.ATENA_X1, e.ATENA_Y - size, size);
 
-    if (!IsVisible(s, "Edit16")) return;
+    if (!s.controls.Visible("Edit16")) return;
     const double titleSize = size - 1;
     const double titleX = right ? e.ATENA_X2 - PreviewDotsToMm(PreviewTextWidth(s, text, size)) : e.ATENA_X1;
-    DrawTextAt(s.render, Field(s, "Edit16"), titleX, e.ATENA_Y - size - titleSize, titleSize);
+    DrawTextAt(s.render, s.controls.Text("Edit16"), titleX, e.ATENA_Y - size - titleSize, titleSize);
 }
 
 void PlaceProviso(Session& s) {
     const ReceiptElement& e = s.receipt;
     const double size = SizeFieldValue(s, QStringLiteral("Edit15"));
-    DrawTextAt(s.render, Field(s, "Edit3"), e.TADASI_X, e.TADASI_Y - size / 2, size);
-    if (IsVisible(s, "Edit18")) DrawTextAt(s.render, Field(s, "Edit18"), e.TADASI_X, e.TADASI_Y + size / 2, size);
+    DrawTextAt(s.render, s.controls.Text("Edit3"), e.TADASI_X, e.TADASI_Y - size / 2, size);
+    if (s.controls.Visible("Edit18")) DrawTextAt(s.render, s.controls.Text("Edit18"), e.TADASI_X, e.TADASI_Y + size / 2, size);
 }
 
 void PlaceDate(Session& s) {
     const ReceiptElement& e = s.receipt;
     const double h = e.DATE_H;
-    DrawTextRightAt(s.render, Field(s, "Edit4"), e.DATE_YEAR_X, e.DATE_YEAR_Y + h / 2, h);
-    DrawTextRightAt(s.render, Field(s, "Edit5"), e.DATE_MONTH_X, e.DATE_MONTH_Y + h / 2, h);
-    DrawTextRightAt(s.render, Field(s, "Edit6"), e.DATE_DATE_X, e.DATE_DATE_Y + h / 2, h);
+    DrawTextRightAt(s.render, s.controls.Text("Edit4"), e.DATE_YEAR_X, e.DATE_YEAR_Y + h / 2, h);
+    DrawTextRightAt(s.render, s.controls.Text("Edit5"), e.DATE_MONTH_X, e.DATE_MONTH_Y + h / 2, h);
+    DrawTextRightAt(s.render, s.controls.Text("Edit6"), e.DATE_DATE_X, e.DATE_DATE_Y + h / 2, h);
 }
 
 void PlaceSlipNumber(Session& s) {
     const ReceiptElement& e = s.receipt;
-    DrawTextAt(s.render, Field(s, "Edit7"), e.FORMNO_X, e.FORMNO_Y - e.FORMNO_H, e.FORMNO_H);
+    DrawTextAt(s.render, s.controls.Text("Edit7"), e.FORMNO_X, e.FORMNO_Y - e.FORMNO_H, e.FORMNO_H);
 }
 
 void PlaceIssuer(Session& s) {
     const ReceiptElement& e = s.receipt;
-    DrawTextAt(s.render, Field(s, "Edit9"), e.NAME_X, e.NAME_Y, e.NAME_H);
-    DrawTextAt(s.render, QStringLiteral("〒") + Field(s, "Edit35"), e.POSTCODE_X, e.POSTCODE_Y, e.POSTCODE_H);
-    DrawTextAt(s.render, Field(s, "Edit8"), e.ADDRESS_X, e.ADDRESS_Y, e.ADDRESS_H);
-    DrawTextAt(s.render, Field(s, "Edit10"), e.TEL_X, e.TEL_Y, e.TEL_H);
-    DrawTextAt(s.render, Field(s, "Edit11"), e.FAX_X, e.FAX_Y, e.FAX_H);
+    DrawTextAt(s.render, s.controls.Text("Edit9"), e.NAME_X, e.NAME_Y, e.NAME_H);
+    DrawTextAt(s.render, QStringLiteral("〒") + s.controls.Text("Edit35"), e.POSTCODE_X, e.POSTCODE_Y, e.POSTCODE_H);
+    DrawTextAt(s.render, s.controls.Text("Edit8"), e.ADDRESS_X, e.ADDRESS_Y, e.ADDRESS_H);
+    DrawTextAt(s.render, s.controls.Text("Edit10"), e.TEL_X, e.TEL_Y, e.TEL_H);
+    DrawTextAt(s.render, s.controls.Text("Edit11"), e.FAX_X, e.FAX_Y, e.FAX_H);
 }
 
 void PlaceInvoiceNumber(Session& s) {
     const ReceiptElement& e = s.receipt;
     QString text;
     if (e.INVOICENO == 1)
-        text = Field(s, "Edit43");
+        text = s.controls.Text("Edit43");
     else if (e.INVOICENO == 2)
-        text = QStringLiteral("登録番号：") + Field(s, "Edit43");
+        text = QStringLiteral("登録番号：") + s.controls.Text("Edit43");
     DrawTextAt(s.render, text, e.INVOICENO_X, e.INVOICENO_Y + e.INVOICENO_H / 2, e.INVOICENO_H);
 }
 
 void PlaceAmount(Session& s) {
     const ReceiptElement& e = s.receipt;
-    const QString amount = FormatReceiptAmount(ReadAmountDigits(Field(s, "Edit1")), e.MONEY_YEN != 0);
+    const QString amount = FormatReceiptAmount(ReadAmountDigits(s.controls.Text("Edit1")), e.MONEY_YEN != 0);
     s.controls.SetText(QStringLiteral("Edit1"), amount);
     DrawTextAt(s.render, amount, e.MONEY_X, e.MONEY_Y - e.MONEY_H / 2, e.MONEY_H);
 }
@@ -126,15 +122,15 @@ void PlaceFreeLines(Session& s) {
 
 void PreviewReceipt(Session& s) {
     if (s.render.PrintingFlag != kPrinterPage) LoadPaperImage(s);
-    if (IsEnabled(s, "Edit2")) PlaceAddressee(s);
-    if (IsEnabled(s, "Edit3")) PlaceProviso(s);
-    if (IsEnabled(s, "Edit4")) PlaceDate(s);
-    if (IsEnabled(s, "Edit7")) PlaceSlipNumber(s);
-    if (IsEnabled(s, "Edit8")) PlaceIssuer(s);
-    if (IsEnabled(s, "Edit43")) PlaceInvoiceNumber(s);
+    if (s.controls.Enabled("Edit2")) PlaceAddressee(s);
+    if (s.controls.Enabled("Edit3")) PlaceProviso(s);
+    if (s.controls.Enabled("Edit4")) PlaceDate(s);
+    if (s.controls.Enabled("Edit7")) PlaceSlipNumber(s);
+    if (s.controls.Enabled("Edit8")) PlaceIssuer(s);
+    if (s.controls.Enabled("Edit43")) PlaceInvoiceNumber(s);
     SplitStandardTax(s);
     AddTaxAtBothRates(s);
-    if (IsEnabled(s, "Edit1")) PlaceAmount(s);
+    if (s.controls.Enabled("Edit1")) PlaceAmount(s);
     if (s.receipt.TEXT > 0) PlaceFreeTexts(s);
     if (s.receipt.LINE > 0) PlaceFreeLines(s);
     RefreshPreviews(s);
@@ -156,7 +152,7 @@ void ClearReceiptInputs(Session& s) {
 void RegisterReceiptChainHandlers(Session& s) {
     Controls& c = s.controls;
     const auto onClick = [&s, &c](const char* button, void (*action)(Session&)) {
-        c.OnClicked(QString::fromLatin1(button), [&s, action] { Guarded(s.dialogs, [&s, action] { action(s); }); });
+        c.OnClicked(QString::fromLatin1(button), [&s, action] { action(s); });
     };
     onClick("Button8", PreviewReceipt);
     onClick("Button5", ClearReceiptInputs);

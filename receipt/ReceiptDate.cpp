@@ -1,6 +1,6 @@
 #include "receipt/ReceiptDate.h"
 
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <QRegularExpression>
 

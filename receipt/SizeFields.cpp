@@ -1,7 +1,7 @@
 #include "receipt/SizeFields.h"
 
 #include "layout/LayoutSyntax.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <algorithm>
 #include <cmath>

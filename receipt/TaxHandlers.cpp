@@ -3,8 +3,7 @@
 #include "receipt/AmountText.h"
 #include "receipt/Tax.h"
 #include "render/Primitives.h"
-#include "shell/Guarded.h"
-#include "shell/Session.h"
+#include "session/Session.h"
 
 #include <initializer_list>
 
@@ -92,10 +91,6 @@ void SplitTaxOf(Session& s, TaxGroup group) {
                      FormatGrouped(split->tax), TaxVariant::Split);
 }
 
-void SetEnabled(Controls& c, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names) c.SetEnabled(QString::fromLatin1(name), enabled);
-}
-
 }  // namespace
 
 void DrawTaxTexts(Session& s, TaxGroup group, const QString& withoutTax, const QString& rate,
@@ -162,18 +157,18 @@ void AddTaxAtBothRates(Session& s) {
 void ReducedRateToggled(Session& s) {
     Controls& c = s.controls;
     if (c.Checked(QStringLiteral("CheckBox11"))) {
-        SetEnabled(c, {"CheckBox12", "Edit44", "Edit45", "Edit46", "Button80"}, true);
-        SetEnabled(c, {"Button21"}, false);
+        c.SetEnabled({"CheckBox12", "Edit44", "Edit45", "Edit46", "Button80"}, true);
+        c.SetEnabled({"Button21"}, false);
         c.SetText(QStringLiteral("Edit45"), QStringLiteral("0"));
         c.SetText(QStringLiteral("Edit46"), QStringLiteral("0"));
         if (c.Checked(QStringLiteral("CheckBox12"))) {
-            SetEnabled(c, {"Edit17", "Edit12", "Edit13", "Button80"}, false);
-            SetEnabled(c, {"Button81"}, true);
+            c.SetEnabled({"Edit17", "Edit12", "Edit13", "Button80"}, false);
+            c.SetEnabled({"Button81"}, true);
         }
         return;
     }
-    SetEnabled(c, {"CheckBox12", "Edit44", "Edit45", "Edit46", "Button80"}, false);
-    SetEnabled(c, {"Button21"}, true);
+    c.SetEnabled({"CheckBox12", "Edit44", "Edit45", "Edit46", "Button80"}, false);
+    c.SetEnabled({"Button21"}, true);
     // Back to one rate: the amount with tax is what the standard group held.
     const auto orZero = [&s](const char* field) {
         const WholeNumber n = ReadAmountField(s, QString::fromLatin1(field));
@@ -182,15 +177,15 @@ void ReducedRateToggled(Session& s) {
     c.SetText(QStringLiteral("Edit1"), QString::number(orZero("Edit12") + orZero("Edit13")));
     c.SetText(QStringLiteral("Edit45"), QString());
     c.SetText(QStringLiteral("Edit46"), QString());
-    SetEnabled(c, {"Edit17", "Edit12", "Edit13"}, true);
-    SetEnabled(c, {"Button80", "Button81"}, false);
+    c.SetEnabled({"Edit17", "Edit12", "Edit13"}, true);
+    c.SetEnabled({"Button80", "Button81"}, false);
 }
 
 void ReducedOnlyToggled(Session& s) {
     Controls& c = s.controls;
     const bool only = c.Checked(QStringLiteral("CheckBox12"));
-    SetEnabled(c, {"Edit17", "Edit12", "Edit13", "Button80"}, !only);
-    SetEnabled(c, {"Button81"}, only);
+    c.SetEnabled({"Edit17", "Edit12", "Edit13", "Button80"}, !only);
+    c.SetEnabled({"Button81"}, only);
     const QString value = only ? QString() : QStringLiteral("0");
     c.SetText(QStringLiteral("Edit12"), value);
     c.SetText(QStringLiteral("Edit13"), value);
@@ -220,9 +215,9 @@ QString RoundingTestText() {
 
 void RegisterTaxHandlers(Session& s) {
     Controls& c = s.controls;
-    c.OnClicked(QStringLiteral("Button21"), [&s] { Guarded(s.dialogs, [&s] { SplitStandardTax(s); }); });
-    c.OnClicked(QStringLiteral("Button80"), [&s] { Guarded(s.dialogs, [&s] { AddTaxAtBothRates(s); }); });
-    c.OnClicked(QStringLiteral("Button81"), [&s] { Guarded(s.dialogs, [&s] { SplitReducedTax(s); }); });
+    c.OnClicked(QStringLiteral("Button21"), [&s] { SplitStandardTax(s); });
+    c.OnClicked(QStringLiteral("Button80"), [&s] { AddTaxAtBothRates(s); });
+    c.OnClicked(QStringLiteral("Button81"), [&s] { SplitReducedTax(s); });
     c.OnToggled(QStringLiteral("CheckBox11"), [&s] { ReducedRateToggled(s); });
     c.OnToggled(QStringLiteral("CheckBox12"), [&s] { ReducedOnlyToggled(s); });
     c.OnClicked(QStringLiteral("Button83"), [&s] { ShowPlainMessage(s.dialogs, RoundingTestText()); });

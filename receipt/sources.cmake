@@ -4,6 +4,6 @@ target_sources(tobaro_core PRIVATE
   receipt/ReceiptDate.cpp receipt/ReceiptDate.h
   receipt/ReceiptHandlers.cpp receipt/ReceiptHandlers.h
   receipt/SizeFields.cpp receipt/SizeFields.h
-  receipt/TaxHandlers.cpp receipt/TaxHandlers.h
   receipt/Tax.cpp receipt/Tax.h
+  receipt/TaxHandlers.cpp receipt/TaxHandlers.h
 )

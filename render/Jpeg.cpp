@@ -1,6 +1,6 @@
 #include "render/Jpeg.h"
 
-#include "shell/AppError.h"
+#include "base/AppError.h"
 
 #include <QDir>
 #include <QFile>

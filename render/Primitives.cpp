@@ -1,8 +1,8 @@
 #include "render/Primitives.h"
 
+#include "base/AppError.h"
 #include "render/DrawingSurface.h"
 #include "render/Units.h"
-#include "shell/AppError.h"
 
 #include <QColor>
 

@@ -5,11 +5,9 @@ target_sources(tobaro_core PRIVATE
   render/FitWindow.cpp render/FitWindow.h
   render/Jpeg.cpp render/Jpeg.h
   render/PainterSurface.cpp render/PainterSurface.h
-  render/PaperImage.cpp render/PaperImage.h
   render/PreviewSurface.cpp render/PreviewSurface.h
   render/Primitives.cpp render/Primitives.h
   render/RenderContext.h
-  render/RenderHandlers.cpp render/RenderHandlers.h
   render/ShrinkKernels.cpp render/ShrinkKernels.h render/ShrinkKernelsImpl.h
   render/Units.cpp render/Units.h
 )

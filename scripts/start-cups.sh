@@ -7,7 +7,7 @@
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fixtures=tests/render/fixtures
+fixtures=tests/printing/fixtures
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "base/Guarded.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,4 +55,8 @@ void TestSession::WriteFile(const QString& relative, const QByteArray& bytes) co
 
 QString SourcePath(const QString& relative) {
     return QStringLiteral(TOBARO_SOURCE_DIR "/") + relative;
+}
+
+void TestSession::UserClick(const QString& name) {
+    Guarded(dialogs, [&] { controls.Click(name); });
 }

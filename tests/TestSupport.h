@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Controls.h"
-#include "shell/Dialogs.h"
-#include "shell/Session.h"
-#include "shell/WindowHost.h"
+#include "base/Controls.h"
+#include "base/Dialogs.h"
+#include "base/WindowHost.h"
+#include "session/Session.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -68,6 +68,9 @@ struct TestSession {
     RecordingDialogs dialogs;
     RecordingHost host;
     Session session;
+
+    // A click as the window's binding delivers it: an unexpected failure is shown, not thrown.
+    void UserClick(const QString& name);
 
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     // Writes raw bytes, creating folders on the way.

@@ -4,8 +4,8 @@
 //
 // Regenerate from the repository root after a build:
 //     build/bin/FormGenerator forms
-#include "shell/PaperList.h"
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
+#include "layout/PaperList.h"
 #include "tools/SampleForms.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/LayoutFile.h"
 
-#include "shell/TextFile.h"
+#include "base/TextFile.h"
 
 #include <QFile>
 

@@ -1,4 +1,3 @@
 target_sources(core_tests PRIVATE
   documents/TextHelperHandlersTest.cpp
-  documents/TextHelpersTest.cpp
 )

@@ -2,6 +2,6 @@ target_sources(core_tests PRIVATE
   layout/DeliveryKeysTest.cpp
   layout/LayoutKeysTestSupport.h
   layout/LayoutSyntaxTest.cpp
-  layout/LoadLayoutTest.cpp
+  layout/PaperListTest.cpp
   layout/ReceiptKeysTest.cpp
 )

@@ -1,12 +1,12 @@
 #include "receipt/ReceiptChain.h"
 
-#include "TestSupport.h"
+#include "base/AppError.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/ReceiptHandlers.h"
 #include "receipt/TaxHandlers.h"
 #include "render/RecordingSurface.h"
 #include "render/Units.h"
-#include "shell/AppError.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -320,7 +320,7 @@ TEST_F(ReceiptChain, AmountBeyondTheRangeEndsTheChain) {
     EXPECT_TRUE(t.host.calls.isEmpty());
     EXPECT_EQ(c.Text("StatusBar1"), "before");
 
-    c.Click("Button8");
+    t.UserClick("Button8");
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].text, QStringLiteral("'2147483648' は正しい整数値ではありません."));
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);

@@ -1,13 +1,13 @@
 #include "receipt/ReceiptChain.h"
 
-#include "TestSupport.h"
-#include "layout/LoadLayout.h"
+#include "app/Handlers.h"
 #include "receipt/ReceiptDate.h"
 #include "render/Jpeg.h"
 #include "render/Units.h"
-#include "shell/Handlers.h"
-#include "shell/PaperListLoad.h"
-#include "shell/ShellFolders.h"
+#include "session/LoadLayout.h"
+#include "session/PaperListLoad.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,10 +1,10 @@
 #include "receipt/TaxHandlers.h"
 
-#include "TestSupport.h"
+#include "base/AppError.h"
 #include "receipt/ReceiptHandlers.h"
 #include "render/RecordingSurface.h"
 #include "render/Units.h"
-#include "shell/AppError.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST_F(TaxFields, AmountDigitsBeyondTheRangeEndTheComputation) {
     c.SetText("Edit13", "-");
     EXPECT_THROW(SplitStandardTax(s), AppError);
     EXPECT_EQ(c.Text("Edit13"), "-");
-    c.Click("Button21");  // the button shows it as an unexpected failure
+    t.UserClick("Button21");  // the button shows it as an unexpected failure
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].text, QStringLiteral("'9999999999' は正しい整数値ではありません."));
 }

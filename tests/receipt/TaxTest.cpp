@@ -1,7 +1,7 @@
 #include "receipt/AmountText.h"
 #include "receipt/Tax.h"
 
-#include "shell/AppError.h"
+#include "base/AppError.h"
 
 #include <gtest/gtest.h>
 

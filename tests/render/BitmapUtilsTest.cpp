@@ -1,6 +1,6 @@
 #include "render/BitmapUtils.h"
 
-#include "shell/AppError.h"
+#include "base/AppError.h"
 
 #include <QRandomGenerator>
 

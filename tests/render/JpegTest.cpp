@@ -1,7 +1,7 @@
 #include "render/Jpeg.h"
 
+#include "base/AppError.h"
 #include "TestSupport.h"
-#include "shell/AppError.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "render/Primitives.h"
 
+#include "base/AppError.h"
 #include "render/RecordingSurface.h"
 #include "render/Units.h"
-#include "shell/AppError.h"
 
 #include <QLine>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "render/Units.h"
 
-#include "shell/AppError.h"
+#include "base/AppError.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,6 @@ target_sources(core_tests PRIVATE
   render/FitWindowTest.cpp
   render/JpegTest.cpp
   render/PainterSurfaceTest.cpp
-  render/PaperImageTest.cpp
   render/PrimitivesTest.cpp
   render/UnitsTest.cpp
 )
-
-if(TARGET ui_tests)
-  target_sources(ui_tests PRIVATE render/PreviewWindowsTest.cpp)
-endif()

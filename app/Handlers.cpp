@@ -1,0 +1,19 @@
+#include "app/Handlers.h"
+
+#include "app/PreviewHandlers.h"
+#include "app/ShellHandlers.h"
+#include "documents/TextHelperHandlers.h"
+#include "printing/PrinterHandlers.h"
+#include "receipt/ReceiptHandlers.h"
+#include "session/LoadLayout.h"
+#include "session/Session.h"
+
+// Each subsystem registers its own handlers; keep the calls in subsystem order.
+void RegisterHandlers(Session& session) {
+    RegisterShellHandlers(session);
+    RegisterLayoutHandlers(session);
+    RegisterPrintingHandlers(session);
+    RegisterPreviewHandlers(session);
+    RegisterReceiptHandlers(session);
+    RegisterTextHelperHandlers(session);
+}

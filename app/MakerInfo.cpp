@@ -1,0 +1,5 @@
+#include "app/MakerInfo.h"
+
+QString MakerName() { return QStringLiteral(TOBARO_MAKER_NAME); }
+
+QString MakerUrl() { return QStringLiteral(TOBARO_MAKER_URL); }

@@ -1,0 +1,17 @@
+target_sources(tobaro_core PRIVATE
+  app/DeveloperMode.cpp app/DeveloperMode.h
+  app/Handlers.cpp app/Handlers.h
+  app/HelpAbout.cpp app/HelpAbout.h
+  app/MakerInfo.cpp app/MakerInfo.h
+  app/PreviewHandlers.cpp app/PreviewHandlers.h
+  app/ShellHandlers.cpp app/ShellHandlers.h
+  app/SizeReport.cpp app/SizeReport.h
+  app/StartUp.cpp app/StartUp.h
+  app/WindowGeometry.cpp app/WindowGeometry.h
+)
+
+# The maker shown in the information panel, the help and the about box.
+set(TOBARO_MAKER_NAME "トバロ・ソフトウェア" CACHE STRING "Maker's name shown by the program")
+set(TOBARO_MAKER_URL "https://www.example.com/" CACHE STRING "Maker's web page, opened from the information panel")
+set_property(SOURCE app/MakerInfo.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  "TOBARO_MAKER_NAME=\"${TOBARO_MAKER_NAME}\"" "TOBARO_MAKER_URL=\"${TOBARO_MAKER_URL}\"")

@@ -1,0 +1,133 @@
+#include "base/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// iconv between code page 932 and UTF-16LE. Undecodable bytes become U+FFFD; characters the
+// code page cannot hold become "?".
+class Cp932Converter {
+public:
+    Cp932Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Cp932Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Cp932Converter(const Cp932Converter&) = delete;
+    Cp932Converter& operator=(const Cp932Converter&) = delete;
+
+    // `badInputStep` is the number of input bytes skipped at an invalid or unmappable
+    // sequence; `replacement` is written in its place.
+    QByteArray Convert(const QByteArray& input, int badInputStep, const QByteArray& replacement) {
+        QByteArray out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return out;
+        out.reserve(input.size() * 2 + 16);
+        char* in = const_cast<char*>(input.constData());
+        size_t inLeft = static_cast<size_t>(input.size());
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            size_t rc = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+            out.append(buffer, static_cast<int>(outPtr - buffer));
+            if (rc != static_cast<size_t>(-1)) break;
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL (truncated sequence at the end)
+            size_t step = std::min<size_t>(StepAt(in, inLeft, badInputStep), inLeft);
+            in += step;
+            inLeft -= step;
+            out.append(replacement);
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    }
+
+private:
+    static size_t StepAt(const char* in, size_t left, int badInputStep) {
+        // A UTF-16LE surrogate pair is one character: skip both halves.
+        if (badInputStep == 2 && left >= 4) {
+            auto hi = static_cast<unsigned char>(in[1]);
+            if (hi >= 0xD8 && hi <= 0xDB) return 4;
+        }
+        return static_cast<size_t>(badInputStep);
+    }
+    iconv_t cd_;
+};
+
+QString DecodeCp932(const QByteArray& bytes) {
+    Cp932Converter conv("UTF-16LE", "CP932");
+    const QByteArray replacement("\xFD\xFF", 2);  // U+FFFD, little-endian
+    QByteArray utf16 = conv.Convert(bytes, 1, replacement);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+}  // namespace
+
+QString DecodeText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringDecoder::Utf16LE);
+        return d.decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringDecoder::Utf16BE);
+        return d.decode(bytes.mid(2));
+    }
+    return DecodeCp932(bytes);
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray EncodeCp932(const QString& text) {
+    Cp932Converter conv("CP932", "UTF-16LE");
+    QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return conv.Convert(utf16, 2, QByteArray("?"));
+}
+
+TextFileLines ReadTextLines(const QString& path) {
+    TextFileLines result;
+    QFileInfo info(path);
+    result.exists = info.exists() && info.isFile();
+    if (!result.exists) return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return result;
+    result.readable = true;
+    result.lines = SplitLines(DecodeText(bytes));
+    return result;
+}
+
+bool WriteCp932Lines(const QString& path, const QStringList& lines, QString* error) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += EncodeCp932(line);
+        bytes += "\r\n";
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}

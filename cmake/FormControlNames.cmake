@@ -1,0 +1,17 @@
+# Writes FormControlNames() from the main window's form: every widget and action name in it,
+# and the names that the form does not hold. Run with -DFORM=<.ui file> -DOUT=<.cpp file>.
+file(READ "${FORM}" form)
+string(REGEX MATCHALL "<(widget class=\"[A-Za-z:]+\"|action) name=\"[A-Za-z_0-9]+\"" tags "${form}")
+set(names StatusBar1 Timer1 Image1)
+foreach(tag IN LISTS tags)
+  string(REGEX REPLACE ".* name=\"([A-Za-z_0-9]+)\"" "\\1" name "${tag}")
+  list(APPEND names ${name})
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+set(body "")
+foreach(name IN LISTS names)
+  string(APPEND body "        QStringLiteral(\"${name}\"),\n")
+endforeach()
+file(WRITE "${OUT}.new" "// Generated from the main window's form; do not edit.\n#include \"base/Controls.h\"\n\nconst QSet<QString>& FormControlNames() {\n    static const QSet<QString> names{\n${body}    };\n    return names;\n}\n")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,21 @@
+#include "printing/PrinterHandlers.h"
+
+#include "printing/PrinterInfo.h"
+#include "printing/PrinterJobs.h"
+#include "printing/PrinterSelection.h"
+#include "session/Session.h"
+
+void RegisterPrintingHandlers(Session& session) {
+    Controls& c = session.controls;
+    Session* s = &session;
+    c.OnActivated(QStringLiteral("ComboBox1"), [s] { SelectPrinter(*s); });
+    c.OnClicked(QStringLiteral("Button1"), [s] { ListPrinters(*s); });
+    c.OnClicked(QStringLiteral("Button2"), [s] { ShowPrinterInfo(*s); });
+    c.OnClicked(QStringLiteral("Button9"), [s] { PrintFrame(*s); });
+    c.OnClicked(QStringLiteral("Button11"), [s] { PrintReceipt(*s); });
+    c.OnClicked(QStringLiteral("Button12"), [s] { PrintPreviewImage(*s); });
+    // The menu entry prints the page that is shown; the delivery slip's run joins it later.
+    c.OnClicked(QStringLiteral("actPrint"), [s] {
+        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) == 0) PrintReceipt(*s);
+    });
+}

@@ -1,0 +1,66 @@
+#include "printing/PrinterInfo.h"
+
+#include "base/AppError.h"
+#include "base/NumberText.h"
+#include "printing/PrinterPort.h"
+#include "printing/PrinterSelection.h"
+#include "render/Units.h"
+#include "session/Session.h"
+
+#include <QStringList>
+
+namespace {
+
+QString MmX(const PrinterDevice& d, int dots) { return FormatNumber(PrinterDotsToMmX(d, dots)); }
+QString MmY(const PrinterDevice& d, int dots) { return FormatNumber(PrinterDotsToMmY(d, dots)); }
+
+QString ColourText(int colour) {
+    // The spellings are the report's own.
+    switch (colour) {
+    case 1: return QStringLiteral("MONOCHROME");
+    case 2: return QStringLiteral("COLOR SUPORTED");
+    default: return QStringLiteral("UNKONOWN");
+    }
+}
+
+}  // namespace
+
+QString PrinterInfoText(const QString& printerName, const PrinterDevice& d) {
+    const QStringList lines = {
+        printerName,
+        QString(),
+        QStringLiteral("プリンタの解像度"),
+        QStringLiteral("横 = %1 dpi").arg(d.logPixelsX),
+        QStringLiteral("縦 = %1 dpi").arg(d.logPixelsY),
+        QString(),
+        QStringLiteral("印刷開始位置"),
+        QStringLiteral("左余白 = %1 mm").arg(MmX(d, d.physicalOffsetX)),
+        QStringLiteral("上余白 = %1 mm").arg(MmY(d, d.physicalOffsetY)),
+        QString(),
+        QStringLiteral("左余白 = %1 dot").arg(d.physicalOffsetX),
+        QStringLiteral("上余白 = %1 dot").arg(d.physicalOffsetY),
+        QString(),
+        QStringLiteral("紙の大きさ"),
+        QStringLiteral("横 = %1 mm").arg(MmX(d, d.physicalWidth)),
+        QStringLiteral("縦 = %1 mm").arg(MmY(d, d.physicalHeight)),
+        QString(),
+        QStringLiteral("印刷可能範囲の大きさ"),
+        QStringLiteral("横 = %1 mm").arg(MmX(d, d.horzRes)),
+        QStringLiteral("縦 = %1 mm").arg(MmY(d, d.vertRes)),
+        QString(),
+        QStringLiteral("右と下の余白の大きさ"),
+        QStringLiteral("右余白 = %1 mm").arg(MmX(d, d.physicalWidth - d.horzRes - d.physicalOffsetX)),
+        QStringLiteral("下余白 = %1 mm").arg(MmY(d, d.physicalHeight - d.vertRes - d.physicalOffsetY)),
+        QString(),
+        QStringLiteral("カラー対応"),
+        ColourText(d.colour),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void ShowPrinterInfo(Session& session) {
+    if (!session.printer || session.printer->CurrentPrinterName().isEmpty()) throw AppError(NoPrinterMessage());
+    const PrinterDevice device = session.printer->Device();
+    const QString text = PrinterInfoText(session.controls.Text(QStringLiteral("ComboBox1")), device);
+    session.dialogs.Show({QStringLiteral("印刷情報"), text, MessageIcon::None, MessageButtons::Ok});
+}

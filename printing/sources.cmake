@@ -1,0 +1,7 @@
+target_sources(tobaro_core PRIVATE
+  printing/PrinterHandlers.cpp printing/PrinterHandlers.h
+  printing/PrinterInfo.cpp printing/PrinterInfo.h
+  printing/PrinterJobs.cpp printing/PrinterJobs.h
+  printing/PrinterPort.h
+  printing/PrinterSelection.cpp printing/PrinterSelection.h
+)

@@ -1,7 +1,0 @@
-#pragma once
-
-struct Session;
-
-// The preview's controls: text frames, the developer buttons, the fit buttons, the image window,
-// saving the image and refreshing the preview.
-void RegisterRenderHandlers(Session& session);

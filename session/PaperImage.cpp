@@ -1,0 +1,68 @@
+#include "session/PaperImage.h"
+
+#include "base/AppError.h"
+#include "render/BitmapUtils.h"
+#include "render/Jpeg.h"
+#include "session/Session.h"
+
+#include <QDir>
+
+#include <cmath>
+
+void LoadPaperImage(Session& session) {
+    const int index = session.SelectedPaper();
+    if (index < 0 || index >= session.papers.size()) throw AppError(QStringLiteral("用紙が選択されていません"));
+    session.preview.ShowPaper(session.appFolder + session.papers[index].imagePath);
+    session.pictWidth = session.preview.Image().width();
+    session.pictHeight = session.preview.Image().height();
+    // With no entry selected in the font list the surface keeps its face.
+    const QString face = session.controls.Text(QStringLiteral("ComboBox2"));
+    if (!face.isEmpty()) session.preview.Surface().SetFontFace(face);
+    session.host.PaperImageShown();
+}
+
+int ReducedHeight(int pictWidth, int pictHeight, int width) {
+    if (pictWidth <= 0) return 0;  // no paper image yet: nothing to reduce
+    return static_cast<int>(std::trunc(static_cast<double>(pictHeight) / pictWidth * width));
+}
+
+bool ReducedCopy::Update(const PreviewSurface& preview, int width, int height) {
+    if (!image_.isNull() && version_ == preview.Version() && image_.size() == QSize(width, height)) return false;
+    image_ = ShrinkBitmap(preview.Image(), width, height);
+    version_ = preview.Version();
+    return true;
+}
+
+namespace {
+
+// Characters a file name cannot hold on the systems the program runs on, controls included;
+// an addressee like "A/B" must not lead into another folder.
+QString AsFileName(QString name) {
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) c = u'_';
+    return name;
+}
+
+}  // namespace
+
+QString ProposedImageName(const Session& session) {
+    const QString time = session.now().toString(QStringLiteral("yyMMdd_HHmm"));
+    const Controls& c = session.controls;
+    if (c.CurrentIndex(QStringLiteral("PageControl1")) == 1)
+        return AsFileName(time + QStringLiteral(" 配送伝票_「") + c.Text(QStringLiteral("Edit24")) + QStringLiteral("」"));
+    QString amount = c.Text(QStringLiteral("Edit1"));
+    amount.remove(u',').remove(u'-').remove(u'\\');
+    return AsFileName(time + QStringLiteral(" 領収書_「") + c.Text(QStringLiteral("Edit2")) + QStringLiteral("」_") + amount +
+                      QStringLiteral("円"));
+}
+
+void SaveImage(Session& session) {
+    const QString folder = session.appFolder + QStringLiteral("SavePict");
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
+    const auto path = session.dialogs.SaveFile({folder, QStringLiteral("JPEG(*.JPG)|*.jpg|All(*.*)|*.*"),
+                                                ProposedImageName(session), QStringLiteral("jpg")});
+    if (!path) return;
+    WriteJpeg(session.preview.Image(), *path, 60);
+    session.SetStatus(QStringLiteral("領収書画像を保存しました"));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/Controls.h"
+#include "base/Dialogs.h"
+#include "base/WindowHost.h"
+#include "layout/DeliveryElement.h"
+#include "layout/LayoutState.h"
+#include "layout/PaperList.h"
+#include "layout/ReceiptElement.h"
+#include "render/PreviewSurface.h"
+#include "render/RenderContext.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class PrinterPort;
+
+// Everything the main window owns, apart from its widgets: the handlers of every subsystem work
+// on it, in the window and in tests alike.
+struct Session {
+    Session(Controls& c, Dialogs& d, WindowHost& h, QString folder)
+        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)) {
+        render.preview = &preview.Surface();
+    }
+
+    Controls& controls;
+    Dialogs& dialogs;
+    WindowHost& host;
+    QString appFolder;  // the executable's folder, ending with a path separator
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    bool DeveloperMode = false;
+
+    void SetStatus(const QString& text) { controls.SetText(QStringLiteral("StatusBar1"), text); }
+
+    // --- paper list and selection
+    PaperList papers;  // parallel to the items of the paper selector ComboBox3
+    QString CurrentPaperKind;
+    int LastReceiptPaper = 0;
+    int LastDeliveryPaper = 0;
+    int SelectedPaper() const { return controls.CurrentIndex(QStringLiteral("ComboBox3")); }
+
+    // --- layouts
+    ReceiptElement receipt;
+    DeliveryElement delivery;
+    LayoutCounters counters;
+
+    // --- rendering
+    RenderContext render;
+    PrinterPort* printer = nullptr;  // the system's printers; none in tests that print nothing
+    PreviewSurface preview;  // the full-size preview (Image1); render.preview draws on it
+    int pictWidth = 0;        // size of the paper image last loaded
+    int pictHeight = 0;
+    int MaximizedHeight = 0;  // the main window's height when maximised
+    int SavedFormWidth = 0;   // width to go back to after a fit button; 0 when none
+
+    // --- receipt
+    QDateTime ReceiptDate;
+
+    // --- delivery slip
+    QDateTime ShippingDate;
+
+    // --- documents and fonts
+    QString ReceiptFontName;
+    QString DeliveryFontName;
+    QString ReceiptDocumentPath;
+    QString DeliveryDocumentPath;
+};

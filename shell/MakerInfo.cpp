@@ -1,5 +1,0 @@
-#include "shell/MakerInfo.h"
-
-QString MakerName() { return QStringLiteral(TOBARO_MAKER_NAME); }
-
-QString MakerUrl() { return QStringLiteral(TOBARO_MAKER_URL); }

@@ -1,0 +1,5 @@
+target_sources(core_tests PRIVATE
+  app/DeveloperModeTest.cpp
+  app/SampleFormsTest.cpp
+  app/WindowGeometryTest.cpp
+)

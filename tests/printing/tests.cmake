@@ -1,0 +1,6 @@
+target_sources(core_tests PRIVATE
+  printing/PrintFakePort.h
+  printing/PrintInfoTest.cpp
+  printing/PrintReceiptRunTest.cpp
+  printing/PrintRunTest.cpp
+)

@@ -1,0 +1,41 @@
+#include "TestSupport.h"
+#include "ui/QtDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtDialogsTest, NameFilters) {
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*",
+         {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*)")}},
+        {"JPEG画像|*.jpg;*.jpeg", {QStringLiteral("JPEG画像 (*.jpg *.jpeg)")}},
+        {"", {}},
+        {"説明だけ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QtNameFilters(QString::fromUtf8(c.filter)), c.expected) << c.filter;
+}
+
+// Under the offscreen platform of the tests nobody can answer: boxes answer as if closed.
+TEST(QtDialogsTest, WithoutAScreenNothingIsConfirmed) {
+    QtDialogs dialogs;
+    const struct {
+        MessageButtons buttons;
+        MessageAnswer answer;
+    } cases[] = {
+        {MessageButtons::Ok, MessageAnswer::Ok},
+        {MessageButtons::OkCancel, MessageAnswer::Cancel},
+        {MessageButtons::YesCancel, MessageAnswer::Cancel},
+        {MessageButtons::YesNo, MessageAnswer::No},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialogs.Show({QStringLiteral("確認"), QStringLiteral("保存しますか"), MessageIcon::Question, c.buttons}),
+                  c.answer);
+    EXPECT_FALSE(dialogs.OpenFile({}).has_value());
+    EXPECT_FALSE(dialogs.SaveFile({}).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "app/DeveloperMode.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
+#include "ui/ControlBinding.h"
+#include "ui/ImageView.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TForm1Test : ::testing::Test {
+    QTemporaryDir dir;
+    WorkingDirectory cwd{dir.path()};
+    RecordingDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    void SetUp() override {
+        PutSampleForms(dir.path());
+        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
+    }
+    template <typename W = QWidget>
+    W* Widget(const QString& name) {
+        return form->findChild<W*>(name);
+    }
+};
+
+// Names the handlers use that are not widgets of the window.
+const QStringList kNotWidgets = {QStringLiteral("Timer1"), QStringLiteral("Image1")};
+
+TEST_F(TForm1Test, EveryControlNameIsAnObjectOfTheWindow) {
+    ASSERT_TRUE(form->StartedUp());
+    for (const QString& name : form->controls().Names())
+        EXPECT_TRUE(form->objectName() == name || form->findChild<QObject*>(name) || kNotWidgets.contains(name)) << name.toStdString();
+}
+
+TEST_F(TForm1Test, EveryControlOfTheNameListExists) {
+    QStringList missing;
+    for (int i = 1; i <= 46; ++i)
+        if (!Widget<QLineEdit>(QStringLiteral("Edit%1").arg(i))) missing << QStringLiteral("Edit%1").arg(i);
+    for (int i = 1; i <= 12; ++i)
+        if (!Widget<QCheckBox>(QStringLiteral("CheckBox%1").arg(i))) missing << QStringLiteral("CheckBox%1").arg(i);
+    for (int i = 1; i <= 6; ++i)
+        if (!Widget(QStringLiteral("UpDown%1").arg(i))) missing << QStringLiteral("UpDown%1").arg(i);
+    for (const QString& name : DeveloperControls())
+        if (!Widget(name)) missing << name;
+    for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "Label38", "Label39", "Label41", "Label46",
+                             "Label53", "Panel1", "Panel2", "Panel6", "Panel7", "Panel9", "Panel11", "Image2",
+                             "PageControl1", "StatusBar1", "Button21", "Button80", "Button81", "Button89",
+                             "Button65", "Button69", "Button57", "Button37", "Button39", "Button40", "Button41"})
+        if (!Widget(QString::fromLatin1(name))) missing << QString::fromLatin1(name);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+TEST_F(TForm1Test, InitialStatesAndLayout) {
+    const Controls& c = form->controls();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("トバロ 領収書/配送伝票 印字 for PLQプリンタ"));
+    for (const char* box : {"CheckBox4", "CheckBox6", "CheckBox8", "CheckBox9"})
+        EXPECT_TRUE(c.Checked(QString::fromLatin1(box))) << box;
+    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox11", "CheckBox12"})
+        EXPECT_FALSE(c.Checked(QString::fromLatin1(box))) << box;
+    EXPECT_EQ(c.Text(QStringLiteral("Edit36")), QStringLiteral("1"));
+    EXPECT_TRUE(Widget<QLineEdit>(QStringLiteral("Edit42"))->isReadOnly());
+    EXPECT_EQ(c.Text(QStringLiteral("Button70")), QStringLiteral("用紙タイプ"));
+    EXPECT_EQ(c.Text(QStringLiteral("Button22")), QStringLiteral("ｺﾝﾎﾟｰﾈﾝﾄ・ｻｲｽﾞ"));
+
+    auto* pages = Widget<QTabWidget>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(pages->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(c.Items(QStringLiteral("PageControl1")), (QStringList{QStringLiteral("領収書"), QStringLiteral("配送伝票")}));
+    EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), 865);
+    EXPECT_EQ(Widget(QStringLiteral("Panel1"))->height(), 125);
+    EXPECT_EQ(Widget(QStringLiteral("Panel11"))->height(), 125);
+    EXPECT_EQ(Widget(QStringLiteral("Panel9"))->width(), 11);
+    EXPECT_EQ(Widget(QStringLiteral("Panel2"))->height(), 638);
+    EXPECT_EQ(form->statusBar()->height(), 24);
+
+    QStringList menus;
+    for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("表示(&V)"), QStringLiteral("ヘルプ(&H)")}));
+}
+
+TEST_F(TForm1Test, ShownOutsideDeveloperModeTheDeveloperControlsAreGone) {
+    ASSERT_FALSE(RunningUnderDebugger());
+    form->show();
+    for (const QString& name : DeveloperControls()) {
+        QWidget* w = Widget(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        EXPECT_TRUE(w->isHidden()) << name.toStdString();
+        EXPECT_FALSE(w->isEnabled()) << name.toStdString();
+    }
+    EXPECT_FALSE(Widget(QStringLiteral("Button8"))->isHidden());
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("Label4"))->text(), QStringLiteral("トバロ領収書_V1.1"));
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("240118"));
+}
+
+TEST_F(TForm1Test, StartUpFillsThePaperSelector) {
+    for (const MessageRequest& m : dialogs.messages) EXPECT_NE(m.icon, MessageIcon::Error) << m.text.toStdString();
+    EXPECT_EQ(form->controls().Items(QStringLiteral("ComboBox3")).size(), 4);
+    EXPECT_EQ(Widget<QComboBox>(QStringLiteral("ComboBox3"))->count(), 4);
+}
+
+TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
+    const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
+
+    form->resize(QSize(1300, 900));
+    EXPECT_EQ(form->size(), QSize(1300, 900));
+    EXPECT_EQ(form->maximumSize(), QSize(1300, 900));
+
+    QTest::mouseClick(Widget(QStringLiteral("CheckBox6")), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(form->controls().Checked(QStringLiteral("CheckBox6")));
+    EXPECT_EQ(form->minimumHeight(), lowest);
+    EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_EQ(form->sizeIncrement(), QSize(16, 16));
+
+    form->resize(QSize(1300, 0));
+    EXPECT_EQ(form->height(), lowest);
+}
+
+TEST_F(TForm1Test, MaximisedTheWindowKeepsItsTopAndFitsThePaper) {
+    form->show();
+    form->move(40, 30);
+    form->session().MaximizedHeight = 900;
+    form->showMaximized();
+    for (int waited = 0; form->isMaximized() && waited < 2000; waited += 10) QTest::qWait(10);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_FALSE(form->isMaximized());
+    EXPECT_EQ(form->frameGeometry().height(), 900);
+    EXPECT_EQ(form->frameGeometry().left(), screen.left());
+    EXPECT_EQ(form->frameGeometry().top(), 30);
+}
+
+TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {
+    int fired = 0;
+    form->controls().OnClicked(QStringLiteral("Timer1"), [&] { ++fired; });
+    form->StartOneShotTimer(10);
+    QTest::qWait(100);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(TForm2Test, ImageWindow) {
+    TForm2 form2;
+    EXPECT_EQ(form2.windowTitle(), QStringLiteral("Form2"));
+    EXPECT_EQ(form2.size(), QSize(784, 361));
+    form2.show();
+    form2.close();
+    EXPECT_TRUE(form2.isHidden());
+    EXPECT_EQ(form2.Image()->geometry(), form2.rect());
+}
+
+}  // namespace

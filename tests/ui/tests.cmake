@@ -1,0 +1,19 @@
+# Tests of the windows and of the printer over Qt and CUPS.
+if(TARGET ui_tests)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  target_link_libraries(ui_tests PRIVATE Qt6::Test)
+  target_sources(ui_tests PRIVATE
+    ui/ControlBindingTest.cpp
+    ui/EntryPointTest.cpp
+    ui/PreviewWindowsTest.cpp
+    ui/QtDialogsTest.cpp
+    ui/TForm1Test.cpp
+    printing/PrintCupsTest.cpp
+    printing/PrintPageTest.cpp
+    printing/PrintPortTest.cpp
+    printing/PrintReceiptTest.cpp
+    printing/PrintPages.cpp printing/PrintPages.h
+  )
+  # The entry-point test starts the program itself.
+  add_dependencies(ui_tests Tobaro_RH)
+endif()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/Dialogs.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+// Dialogs shown with Qt's message boxes and file dialogs. On a platform without a screen
+// (offscreen) message boxes go to the standard error output and are answered as if closed
+// (OK, Cancel or No), and file dialogs are cancelled.
+class QtDialogs : public Dialogs {
+public:
+
+    // Boxes are centred on this window once it is set (none during the main window's creation).
+    void SetParentWindow(QWidget* window) { parent_ = window; }
+
+    MessageAnswer Show(const MessageRequest& request) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+
+private:
+    std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save);
+
+    QPointer<QWidget> parent_;
+};
+
+// Qt name filters from the "description|pattern|description|pattern" form: "テキスト (*.txt)|*.txt"
+// gives "テキスト (*.txt)"; patterns separated by ";" are accepted; "*.*" matches every file.
+QStringList QtNameFilters(const QString& filter);

@@ -1,0 +1,153 @@
+#include "ui/QtPrinterPort.h"
+
+#include "base/AppError.h"
+#include "printing/PrinterSelection.h"
+#include "ui/QtPrinterPortCups.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// For a printer that tells no resolution at all; a common one among office printers.
+constexpr int kFallbackDpi = 300;
+
+QString JobFailedMessage() { return QStringLiteral("印刷を開始できませんでした"); }
+
+}  // namespace
+
+// The page of an open job: a PDF file of the current printer's sheet at its resolution.
+struct QtPrinterPort::Job {
+    QTemporaryDir folder;
+    QPrinter pdf{QPrinter::HighResolution};
+    QPainter painter;
+
+    QString Path() const { return folder.filePath(QStringLiteral("page.pdf")); }
+};
+
+QtPrinterPort::QtPrinterPort() = default;
+
+QtPrinterPort::~QtPrinterPort() {
+    if (job_) AbortJob();
+}
+
+QStringList QtPrinterPort::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString QtPrinterPort::CurrentPrinterName() {
+    if (!printer_) {
+        QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+            if (all.isEmpty()) return {};
+            info = all.first();
+        }
+        Use(info);
+    }
+    return printer_->printerName();
+}
+
+void QtPrinterPort::SelectPrinter(const QString& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(name));
+    Use(info);
+}
+
+void QtPrinterPort::Use(const QPrinterInfo& info) {
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // Qt keeps the paper of the locale; the printer's own default paper is what applies.
+    if (info.defaultPageSize().isValid()) printer->setPageSize(info.defaultPageSize());
+    int dpi = CupsDefaultResolution(info.printerName());
+    if (dpi <= 0) {
+        const QList<int> offered = info.supportedResolutions();
+        dpi = offered.isEmpty() ? kFallbackDpi : *std::max_element(offered.begin(), offered.end());
+    }
+    printer->setResolution(dpi);
+    printer->setFullPage(false);  // the page's origin is the printable area's corner
+    printer_ = std::move(printer);
+}
+
+QPrinter& QtPrinterPort::Current() {
+    if (!printer_) CurrentPrinterName();
+    if (!printer_) throw AppError(NoPrinterMessage());
+    return *printer_;
+}
+
+PrinterDevice QtPrinterPort::Device() {
+    QPrinter& printer = Current();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    PrinterDevice device;
+    device.logPixelsX = printer.logicalDpiX();
+    device.logPixelsY = printer.logicalDpiY();
+    device.physicalOffsetX = page.left() - paper.left();
+    device.physicalOffsetY = page.top() - paper.top();
+    device.physicalWidth = paper.width();
+    device.physicalHeight = paper.height();
+    device.horzRes = page.width();
+    device.vertRes = page.height();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    device.colour = info.supportedColorModes().contains(QPrinter::Color) ? 2 : 1;
+    return device;
+}
+
+void QtPrinterPort::BeginJob() {
+    QPrinter& printer = Current();
+    if (job_) AbortJob();
+    auto job = std::make_unique<Job>();
+    if (!job->folder.isValid()) throw AppError(JobFailedMessage());
+    job->pdf.setOutputFormat(QPrinter::PdfFormat);
+    job->pdf.setOutputFileName(job->Path());
+    job->pdf.setResolution(printer.resolution());
+    job->pdf.setPageLayout(printer.pageLayout());
+    job->pdf.setFullPage(false);
+    job->pdf.setColorMode(printer.colorMode());
+    job->pdf.setDocName(title_);
+    if (!job->painter.begin(&job->pdf)) throw AppError(JobFailedMessage());
+    page_.SetPainter(&job->painter);
+    job_ = std::move(job);
+}
+
+void QtPrinterPort::EndJob() {
+    if (!job_) return;
+    std::unique_ptr<Job> job = std::move(job_);
+    page_.SetPainter(nullptr);
+    if (!job->painter.end() || job->pdf.printerState() == QPrinter::Error) throw AppError(JobFailedMessage());
+
+    // A print-to-file choice of the print dialog keeps the page as that file.
+    const QString file = printer_->outputFileName();
+    if (!file.isEmpty()) {
+        QFile::remove(file);
+        if (!QFile::copy(job->Path(), file)) throw AppError(QStringLiteral("%1 に書き込めません").arg(file));
+        return;
+    }
+    lastJobId_ = CupsSubmitPage(printer_->printerName(), job->Path(), title_, printer_->pageLayout().pageSize().key());
+}
+
+void QtPrinterPort::AbortJob() {
+    if (!job_) return;
+    page_.SetPainter(nullptr);
+    job_->painter.end();
+    job_.reset();  // the page's file goes with its folder
+}
+
+void QtPrinterPort::DrawImage(int x, int y, const QImage& image) {
+    if (!job_) return;
+    job_->painter.drawImage(QPoint(x, y), image);
+}
+
+bool QtPrinterPort::ChoosePrinterInDialog() {
+    QPrinter& printer = Current();
+    QPrintDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!printer.printerName().isEmpty()) {
+        const int dpi = CupsDefaultResolution(printer.printerName());
+        if (dpi > 0) printer.setResolution(dpi);
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+#include "ui/QtPrinterPortCups.h"
+
+#include "base/AppError.h"
+
+#include <cups/cups.h>
+
+namespace {
+
+int ResolutionOf(ipp_attribute_t* attribute) {
+    if (!attribute || ippGetValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
+    int yres = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int xres = ippGetResolution(attribute, 0, &yres, &units);
+    // Dots per centimetre are turned into dots per inch.
+    return units == IPP_RES_PER_CM ? static_cast<int>(xres * 2.54 + 0.5) : xres;
+}
+
+}  // namespace
+
+int CupsDefaultResolution(const QString& printer) {
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) return 0;
+    int dpi = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        dpi = ResolutionOf(cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution"));
+        if (dpi <= 0)
+            dpi = ResolutionOf(cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution"));
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return dpi > 0 ? dpi : 0;
+}
+
+int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString& title,
+                   const QString& pageSizeKey) {
+    const QByteArray name = printer.toUtf8();
+    const QByteArray file = pdfPath.toLocal8Bit();
+    const QByteArray jobTitle = title.toUtf8();
+    const QByteArray pageSize = pageSizeKey.toUtf8();
+
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (!pageSize.isEmpty()) count = cupsAddOption("PageSize", pageSize.constData(), count, &options);
+    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cupsAddOption("fit-to-page", "false", count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), file.constData(),
+                                   jobTitle.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0)
+        throw AppError(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした\r\n(%2)")
+                           .arg(printer, QString::fromUtf8(cupsLastErrorString())));
+    return job;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/Controls.h"
+#include "base/WindowHost.h"
+#include "session/PaperImage.h"
+#include "session/Session.h"
+#include "ui/QtPrinterPort.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class ControlBinding;
+class Dialogs;
+class QLabel;
+class TForm2;
+
+// The main window. It owns the controls' state, the session and the binding of its widgets to
+// them; all behaviour is in the handlers registered on the session. Creating it runs the
+// start-up set-up.
+class TForm1 : public QMainWindow, public WindowHost {
+    Q_OBJECT
+public:
+    // appFolder: the executable's folder, ending with a path separator.
+    TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // False when the start-up found that the program cannot go on.
+    bool StartedUp() const { return startedUp_; }
+
+    Ui::TForm1& ui() { return *ui_; }
+    Session& session() { return session_; }
+    Controls& controls() { return controls_; }
+    ControlBinding& binding() { return *binding_; }
+
+    // The image window, created after this window; null before.
+    TForm2* imageWindow() const { return form2_; }
+    void SetImageWindow(TForm2* form2);
+
+    // WindowHost
+    void PaperImageShown() override;
+    void RefreshReducedPreview() override;
+    void RefreshImageWindow() override;
+    void ShowImageWindow() override;
+    void FitWindowToImage(FitDirection direction) override;
+    QString ClipboardText() override;
+    void StartOneShotTimer(int milliseconds) override;
+    void ApplySizeLimits() override;
+    void LockWindowSize(bool locked) override;
+    void CentreWindow() override;
+    void CloseMainWindow() override;
+    QSize ControlSize(const QString& name) override;
+
+    // Resizing from the program passes the size lock, which binds only the user. (These hide
+    // QWidget::resize, which a locked window would refuse.)
+    void resize(const QSize& size);
+    void resize(int width, int height) { resize(QSize(width, height)); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Outer height of the window minus its client area (the area below the menu bar).
+    int FrameHeight() const;
+    // Rebuilds the reduced preview whenever Image2 changes size.
+    void WatchReducedPreview();
+
+private:
+    std::unique_ptr<Ui::TForm1> ui_;
+    Controls controls_;
+    QtPrinterPort printerPort_;
+    Session session_;
+    QLabel* statusText_ = nullptr;
+    ControlBinding* binding_ = nullptr;
+    QTimer timer_;
+    TForm2* form2_ = nullptr;
+    ReducedCopy image2Copy_;
+    ReducedCopy form2Copy_;
+    bool startedUp_ = false;
+    QSize minimumSize_{0, 0};  // none until the size limits are applied
+    bool sizeLocked_ = false;
+
+    void ApplySizeConstraints();
+    void FitMaximizedHeight();
+};

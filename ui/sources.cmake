@@ -1,0 +1,15 @@
+# Everything that links QtWidgets, Qt Print Support or libcups.
+if(TARGET tobaro_ui)
+  target_sources(tobaro_ui PRIVATE
+    ui/ControlBinding.cpp ui/ControlBinding.h
+    ui/ImageView.cpp ui/ImageView.h
+    ui/QtDialogs.cpp ui/QtDialogs.h
+    ui/QtPrinterPort.cpp ui/QtPrinterPort.h
+    ui/QtPrinterPortCups.cpp ui/QtPrinterPortCups.h
+    ui/TForm1.cpp ui/TForm1.h ui/TForm1.ui
+    ui/TForm1Preview.cpp
+    ui/TForm2.cpp ui/TForm2.h
+    ui/UiFont.cpp ui/UiFont.h
+    ui/UpDownWidget.cpp ui/UpDownWidget.h
+  )
+endif()
