@@ -3,6 +3,7 @@ target_sources(tobaro_core PRIVATE
   base/Controls.cpp base/Controls.h
   base/Dialogs.cpp base/Dialogs.h
   base/Guarded.h
+  base/IniFile.cpp base/IniFile.h
   base/NumberText.cpp base/NumberText.h
   base/TextFile.cpp base/TextFile.h
   base/TextHelpers.cpp base/TextHelpers.h

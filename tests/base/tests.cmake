@@ -1,5 +1,6 @@
 target_sources(core_tests PRIVATE
   base/ControlsTest.cpp
+  base/IniFileTest.cpp
   base/NumberTextTest.cpp
   base/TextFileTest.cpp
   base/TextHelpersTest.cpp
