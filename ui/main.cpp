@@ -1,14 +1,17 @@
 #include "layout/PaperList.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtTranslations.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 #include "ui/UiFont.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     UseJapaneseUiFont(app);
+    UseSystemQtTranslations(app, QLocale::system());
     QtDialogs dialogs;
     // Without a usable paper list nothing else can work: the check runs before any window.
     if (!CheckPaperList(dialogs)) return 0;

@@ -5,6 +5,7 @@ if(TARGET tobaro_ui)
     ui/ImageView.cpp ui/ImageView.h
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h
+    ui/QtTranslations.cpp ui/QtTranslations.h
     ui/QtPrinterPortCups.cpp ui/QtPrinterPortCups.h
     ui/TForm1.cpp ui/TForm1.h ui/TForm1.ui
     ui/TForm1Preview.cpp

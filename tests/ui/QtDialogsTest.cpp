@@ -1,5 +1,12 @@
 #include "TestSupport.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtTranslations.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +43,23 @@ TEST(QtDialogsTest, WithoutAScreenNothingIsConfirmed) {
                   c.answer);
     EXPECT_FALSE(dialogs.OpenFile({}).has_value());
     EXPECT_FALSE(dialogs.SaveFile({}).has_value());
+}
+
+// Qt's own buttons speak the user's language, from the system's Qt translations.
+TEST(QtDialogsTest, QtsOwnTextsFollowTheLocale) {
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+    };
+    QTranslator* japanese = UseSystemQtTranslations(*qApp, QLocale(QLocale::Japanese, QLocale::Japan));
+    ASSERT_NE(japanese, nullptr) << "the system's Qt translations (qt6-translations-l10n) are missing";
+    EXPECT_TRUE(cancelText().startsWith(QStringLiteral("キャンセル"))) << cancelText().toStdString();
+    QCoreApplication::removeTranslator(japanese);
+    delete japanese;
+    EXPECT_EQ(cancelText(), "Cancel");
+    // English is Qt's own language: there is nothing to load, and nothing changes.
+    EXPECT_EQ(UseSystemQtTranslations(*qApp, QLocale(QLocale::English, QLocale::UnitedStates)), nullptr);
+    EXPECT_EQ(cancelText(), "Cancel");
 }
 
 }  // namespace
