@@ -1,6 +1,7 @@
 #include "delivery/DeliveryChain.h"
 
 #include "delivery/DeliveryHandlers.h"
+#include "render/Primitives.h"
 #include "render/RecordingSurface.h"
 #include "render/Units.h"
 #include "TestSupport.h"
