@@ -287,11 +287,17 @@ TEST_F(DeliveryOnPaper, EveryBoxCharacterLandsWhereTheRulePutsIt) {
         ASSERT_EQ(sheet.size(), QSize(1035, 2000)) << t.dialogs.Texts().join(u'\n').toStdString();
         EXPECT_EQ(c.Text(QStringLiteral("StatusBar1")), QStringLiteral("配送伝票を印刷しました"));
         const int dpi = port.Device().logPixelsX;
+        // The test sheets are 146 mm wide: the amount, quantity and check mark of this 200 mm
+        // form fall beyond their edge, the postcodes and telephone numbers on it.
+        int onSheet = 0;
         for (const BoxChar& ch : chars) {
             SCOPED_TRACE(QString(ch.character).toStdString());
             const QRect want = RuleInk(ch.character, ch.x, ch.y, ch.h, dpi, {kCoverX, kCoverY});
+            if (!sheet.rect().contains(want)) continue;
+            ++onSheet;
             EXPECT_TRUE(WithinOneDot(InkNear(sheet, want), want));
         }
+        EXPECT_EQ(onSheet, 7 + 10 + 7 + 10);
     }
     EXPECT_EQ(t.session.render.PrintingFlag, kPreviewSurface);
 }
