@@ -2,6 +2,7 @@
 
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
+#include "delivery/DeliveryHandlers.h"
 #include "documents/TextHelperHandlers.h"
 #include "printing/PrinterHandlers.h"
 #include "receipt/ReceiptHandlers.h"
@@ -15,5 +16,6 @@ void RegisterHandlers(Session& session) {
     RegisterPrintingHandlers(session);
     RegisterPreviewHandlers(session);
     RegisterReceiptHandlers(session);
+    RegisterDeliveryHandlers(session);
     RegisterTextHelperHandlers(session);
 }

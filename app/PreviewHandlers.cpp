@@ -1,5 +1,6 @@
 #include "app/PreviewHandlers.h"
 
+#include "delivery/DeliveryChain.h"
 #include "receipt/ReceiptChain.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
@@ -30,6 +31,9 @@ void RegisterPreviewHandlers(Session& session) {
     onClick("Image2", showImageWindow);
     // "印字イメージを更新": the preview chain of the page shown.
     onClick("actRefresh", [s] {
-        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) != 1) PreviewReceipt(*s);
+        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) == 1)
+            PreviewDeliverySlip(*s);
+        else
+            PreviewReceipt(*s);
     });
 }

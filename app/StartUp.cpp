@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/Dialogs.h"
+#include "delivery/DeliveryDates.h"
 #include "printing/PrinterSelection.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
@@ -28,8 +29,10 @@ bool RunStartUp(Session& session) {
     ListPrinters(session);
     // The window's size limits; the window takes its lowest height.
     session.host.ApplySizeLimits();
-    // The receipt date and slip number from today, then the size spinners from the size fields.
+    // The receipt date and slip number, and the shipping date, from today; then the size
+    // spinners from the size fields.
     StartReceiptDate(session);
+    StartShippingDate(session);
     StartSizeSpinners(session);
     // The printer named in the printer list becomes current.
     SelectPrinter(session);

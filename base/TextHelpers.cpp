@@ -1,6 +1,7 @@
 #include "base/TextHelpers.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -136,3 +137,11 @@ QString DigitsOnly(const QString& text) {
 QString MonthFromDateText(const QString& text) { return Between(text, u'年', u'月'); }
 
 QString DayFromDateText(const QString& text) { return Between(text, u'月', u'日'); }
+
+std::optional<int> ParseWholeNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^ *[+-]?[0-9]+ *$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Small text helpers for user input. A character is one UTF-16 code unit.
 
 // Full-width forms to half-width (ideographic space, ASCII variants, yen and the other signs,
@@ -21,3 +23,7 @@ QString MonthFromDateText(const QString& text);
 
 // The part between the first "月" and the first "日" (everything before "日" without "月").
 QString DayFromDateText(const QString& text);
+
+// A whole number with optional sign, spaces allowed around it; nothing when the text is not one
+// or does not fit an int.
+std::optional<int> ParseWholeNumber(const QString& text);

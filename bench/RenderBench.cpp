@@ -1,4 +1,5 @@
 // Speed of the preview path. Run: bash scripts/bench.sh
+#include "DeliveryOnForm.h"
 #include "ReceiptOnA4.h"
 #include "TestScans.h"
 
@@ -75,16 +76,18 @@ BENCHMARK(ShrinkBitmapAgainstOpenCv)->Apply(Sizes);
 // the (already decoded) scan, every placement of a filled-in receipt with text frames, and each
 // refresh of the reduced preview in the main window's right column. The parts are the times
 // until the paper is shown, from there to the first refresh, and in the refreshes.
-void ReceiptPreviewOnA4(benchmark::State& state) {
-    ReceiptOnA4 receipt;
+// Times whole previews of a filled-in form, split as the window sees them.
+template <typename Form>
+void PreviewOf(benchmark::State& state) {
+    Form form;
     QString why;
-    if (!receipt.Ready(&why)) {
+    if (!form.Ready(&why)) {
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
     std::vector<double> total, paper, drawing, shrink;
     for (auto _ : state) {
-        const PreviewTimes t = receipt.Preview();
+        const PreviewTimes t = form.Preview();
         total.push_back(t.total);
         paper.push_back(t.paper);
         drawing.push_back(t.drawing);
@@ -97,7 +100,12 @@ void ReceiptPreviewOnA4(benchmark::State& state) {
     state.counters["shrink_median"] = Median(shrink);
 }
 
+void ReceiptPreviewOnA4(benchmark::State& state) { PreviewOf<ReceiptOnA4>(state); }
+// The larger sample delivery form, every field filled: no slower than the receipt above.
+void DeliveryPreviewOnForm(benchmark::State& state) { PreviewOf<DeliveryOnForm>(state); }
+
 BENCHMARK(ReceiptPreviewOnA4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(DeliveryPreviewOnForm)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -14,8 +14,11 @@ void RegisterPrintingHandlers(Session& session) {
     c.OnClicked(QStringLiteral("Button9"), [s] { PrintFrame(*s); });
     c.OnClicked(QStringLiteral("Button11"), [s] { PrintReceipt(*s); });
     c.OnClicked(QStringLiteral("Button12"), [s] { PrintPreviewImage(*s); });
-    // The menu entry prints the page that is shown; the delivery slip's run joins it later.
+    c.OnClicked(QStringLiteral("Button30"), [s] { PrintDeliverySlip(*s); });
+    // The menu entry prints the page that is shown.
     c.OnClicked(QStringLiteral("actPrint"), [s] {
-        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) == 0) PrintReceipt(*s);
+        const int page = s->controls.CurrentIndex(QStringLiteral("PageControl1"));
+        if (page == 0) PrintReceipt(*s);
+        if (page == 1) PrintDeliverySlip(*s);
     });
 }

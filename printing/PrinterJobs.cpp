@@ -1,6 +1,7 @@
 #include "printing/PrinterJobs.h"
 
 #include "base/AppError.h"
+#include "delivery/DeliveryChain.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
 #include "receipt/ReceiptChain.h"
@@ -15,6 +16,9 @@ namespace {
 const QString kReceiptJobTitle = QStringLiteral("トバロ領収書_PRINTER-SPOOL");
 const QString kReceiptPrinting = QStringLiteral("領収書 印刷中");
 const QString kReceiptPrinted = QStringLiteral("領収書を印刷しました");
+const QString kDeliveryJobTitle = QStringLiteral("トバロ配送伝票_PRINTER-SPOOL");
+const QString kDeliveryPrinting = QStringLiteral("配送伝票 印刷中");
+const QString kDeliveryPrinted = QStringLiteral("配送伝票を印刷しました");
 
 // Puts the primitives back on the preview, also when the chain failed.
 void ReturnToPreview(Session& session, const PrintRun& run) {
@@ -77,6 +81,11 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
 void PrintReceipt(Session& session) {
     RunPrintJob(session, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true},
                 [&session] { PreviewReceipt(session); });
+}
+
+void PrintDeliverySlip(Session& session) {
+    RunPrintJob(session, {kDeliveryJobTitle, kDeliveryPrinting, kDeliveryPrinted, false},
+                [&session] { PreviewDeliverySlip(session); });
 }
 
 void PrintPreviewImage(Session& session) {

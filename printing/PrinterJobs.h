@@ -23,6 +23,10 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
 // printer, without the paper image and without text frames.
 void PrintReceipt(Session& session);
 
+// "印刷" of the delivery page: the delivery slip's preview chain on a page of the listed printer,
+// without the paper image; text frames print when "文字領域" shows them.
+void PrintDeliverySlip(Session& session);
+
 // "イメージ印刷" (developer mode): the preview surface, paper image and all, resized to the
 // sheet's width, with a test mark. The page is sent even when drawing it failed part-way.
 void PrintPreviewImage(Session& session);

@@ -1,11 +1,9 @@
 #include "receipt/ReceiptChain.h"
 
-#include "base/AppError.h"
 #include "receipt/AmountText.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
-#include "render/DrawingSurface.h"
 #include "render/Primitives.h"
 #include "render/Units.h"
 #include "session/PaperImage.h"
@@ -14,15 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-
-// Width in preview dots of text at cell height h mm, in the preview surface's face: the title
-// follows the right-aligned addressee by this measure on paper too.
-int PreviewTextWidth(Session& s, const QString& text, double h) {
-    if (!s.render.preview) throw AppError(QStringLiteral("描画先がありません"));
-    s.render.preview->SetFontCellHeight(MmToPreviewDots(h));
-    return s.render.preview->TextWidth(text);
-}
 
 void RefreshPreviews(Session& s) {
     s.host.RefreshReducedPreview();
@@ -53,7 +42,9 @@ void PlaceAddressee(Session& s) {
 
     if (!s.controls.Visible("Edit16")) return;
     const double titleSize = size - 1;
-    const double titleX = right ? e.ATENA_X2 - PreviewDotsToMm(PreviewTextWidth(s, text, size)) : e.ATENA_X1;
+    // The title follows the right-aligned addressee by its width on the preview, on paper too.
+    const double titleX =
+        right ? e.ATENA_X2 - PreviewDotsToMm(PreviewTextWidth(s.render, text, MmToPreviewDots(size))) : e.ATENA_X1;
     DrawTextAt(s.render, s.controls.Text("Edit16"), titleX, e.ATENA_Y - size - titleSize, titleSize);
 }
 

@@ -1,5 +1,6 @@
 #include "receipt/ReceiptDate.h"
 
+#include "base/TextHelpers.h"
 #include "session/Session.h"
 
 #include <QRegularExpression>
@@ -54,7 +55,7 @@ void YearChanged(Session& s) {
 void MonthChanged(Session& s) {
     const QDate date = CurrentDate(s);
     std::optional<QDate> candidate;
-    if (const auto month = ParseDateFieldNumber(s.controls.Text(kMonth)))
+    if (const auto month = ParseWholeNumber(s.controls.Text(kMonth)))
         candidate = QDate(date.year(), *month, date.day());
     AcceptOrRefill(s, candidate, kMonth, QStringLiteral("[日付：月] 入力エラー\r\n数値 1～12 を入力して下さい"),
                    QString::number(date.month()));
@@ -63,7 +64,7 @@ void MonthChanged(Session& s) {
 void DayChanged(Session& s) {
     const QDate date = CurrentDate(s);
     std::optional<QDate> candidate;
-    if (const auto day = ParseDateFieldNumber(s.controls.Text(kDay)))
+    if (const auto day = ParseWholeNumber(s.controls.Text(kDay)))
         candidate = QDate(date.year(), date.month(), *day);
     AcceptOrRefill(s, candidate, kDay,
                    QStringLiteral("[日付：日] 入力エラー\r\n数値 1～%1 を入力して下さい").arg(date.daysInMonth()),
@@ -89,17 +90,9 @@ int EraYear(const QDate& date) { return date.year() - kEraYearOffset; }
 
 QDate EarliestEraDate() { return QDate(kEraYearOffset + 1, 1, 1); }
 
-std::optional<int> ParseDateFieldNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^ *[+-]?[0-9]+ *$"));
-    if (!number.match(text).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 std::optional<int> YearFromField(const QString& text, bool era, int currentYear) {
     if (era) {
-        const std::optional<int> eraYear = ParseDateFieldNumber(text);
+        const std::optional<int> eraYear = ParseWholeNumber(text);
         if (!eraYear || *eraYear < 1) return std::nullopt;
         return qint64(*eraYear) + kEraYearOffset <= 9999 ? std::optional<int>(*eraYear + kEraYearOffset)
                                                          : std::nullopt;

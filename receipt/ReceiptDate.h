@@ -15,9 +15,6 @@ int EraYear(const QDate& date);
 // The earliest date an era-year field can carry: era year 1.
 QDate EarliestEraDate();
 
-// A whole number with optional sign, blanks (spaces) allowed around it.
-std::optional<int> ParseDateFieldNumber(const QString& text);
-
 // The year a year-field text stands for, or nothing when it is not one. Era mode: a whole
 // number of at least 1 (an era year). Otherwise one to four digits; one or two digits fall in
 // the hundred years from 50 years before `currentYear` to 49 years after it.

@@ -77,6 +77,13 @@ int PenWidthOf(double pen, double style) {
     return static_cast<int>(std::trunc(std::clamp(pen, -kWidest, kWidest)));
 }
 
+// Trunc(h) of a layout's text height, as whole units of a font height.
+int TruncatedHeight(double h) {
+    constexpr double kTallest = 1e6;  // far taller than any sheet; keeps the int from wrapping
+    if (std::isnan(h)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(h, -kTallest, kTallest)));
+}
+
 }  // namespace
 
 void DrawTextAt(RenderContext& context, const QString& text, double x, double y, double h) {
@@ -99,10 +106,27 @@ void DrawLine(RenderContext& context, double pen, double style, double x1, doubl
     s.LineTo(toX, toY);
 }
 
-int TextRightEdgeMm(RenderContext& context, const QString& text, double x, double h) {
+int PreviewTextWidth(RenderContext& context, const QString& text, int cellDots) {
     DrawingSurface& s = PreviewSurface(context);
-    s.SetFontCellHeight(MmToPreviewDots(h));
-    return PreviewDotsToMm(MmToPreviewDots(x) + s.TextWidth(text));
+    s.SetFontCellHeight(cellDots);
+    return s.TextWidth(text);
+}
+
+int TextRightEdgeMm(RenderContext& context, const QString& text, double x, double h) {
+    return PreviewDotsToMm(MmToPreviewDots(x) + PreviewTextWidth(context, text, MmToPreviewDots(h)));
+}
+
+void DrawCharCentredAt(RenderContext& context, QChar character, double x, double y, double h) {
+    const QString text(character);
+    const int height = TruncatedHeight(h);
+    const int width = PreviewTextWidth(context, text, height);
+    DrawTextAt(context, text, x - width / 2.0, y - height / 2.0, h);
+}
+
+void DrawTextLeftMiddleAt(RenderContext& context, const QString& text, double x, double y, double h) {
+    const int height = TruncatedHeight(h);
+    PreviewSurface(context).SetFontCellHeight(height);
+    DrawTextAt(context, text, x, y - height / 2.0, h);
 }
 
 void DrawTestMark(RenderContext& context) {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the benchmarks (with OpenCV, used by them only) and prints the figures of the preview
-# path: ShrinkBitmap against OpenCV's area resize on the same scans, single-threaded, and a whole
-# receipt preview on an A4 form (--benchmark_filter=ReceiptPreviewOnA4 for that one alone).
+# path: ShrinkBitmap against OpenCV's area resize on the same scans, single-threaded, and whole
+# receipt preview on an A4 form and a whole delivery slip preview on the larger sample form
+# (--benchmark_filter='ReceiptPreviewOnA4|DeliveryPreviewOnForm' for those alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

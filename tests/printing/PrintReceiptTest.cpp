@@ -4,11 +4,17 @@
 #include "PrintPages.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
+#include "render/PainterSurface.h"
+#include "session/LoadLayout.h"
+#include "session/PaperImage.h"
 #include "ui/QtPrinterPort.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -123,4 +129,175 @@ TEST_F(ReceiptOnPaper, FailedRunSendsNothingAndLeavesTheSwitchesAtRest) {
     EXPECT_FALSE(port.JobOpen());
     EXPECT_EQ(t.session.render.PrintingFlag, kPreviewSurface);
     EXPECT_EQ(t.session.render.TextFramesFlag, 1);
+}
+
+namespace {
+
+const QString kDeliveryScan = QStringLiteral("forms/delivery_200x120.jpg");
+const QString kDeliveryLayout = QStringLiteral("forms/delivery_200x120.txt");
+
+// Where the ink of `character` lands on a sheet printed at `dpi` and read back at 180 dpi, by the
+// rule of the boxes alone: the cell's left edge half the character's width left of x, that width
+// measured at a font Trunc(h) dots high and taken as millimetres; its top Trunc(h)/2 above y.
+QRect RuleInk(QChar character, double x, double y, double h, int dpi, QPointF cover) {
+    PainterSurface measure;
+    measure.SetFontFace(kFace);
+    const int t = int(std::trunc(h));
+    measure.SetFontCellHeight(t);
+    const int w = measure.TextWidth(QString(character));
+    const auto dots = [dpi](double mm) { return int(std::trunc(mm * dpi / 25.4 + 0.5)); };
+    const QPoint cell(dots(x - w / 2.0 + cover.x()), dots(y - t / 2.0 + cover.y()));
+    const int height = dots(h);
+
+    // The glyph alone on white paper at the printer's dots, with the patch's corner on an even dot
+    // so that halving it keeps the sheet's grid.
+    const QPoint corner = cell - QPoint(height, height);
+    const QPoint even(corner.x() & ~1, corner.y() & ~1);
+    QImage patch(height * 4, height * 4, QImage::Format_RGB888);
+    patch.fill(Qt::white);
+    {
+        QPainter painter(&patch);
+        PainterSurface glyph(&painter);
+        glyph.SetFontFace(kFace);
+        glyph.SetBrushClear();
+        glyph.SetFontCellHeight(height);
+        glyph.TextOut(cell.x() - even.x(), cell.y() - even.y(), QString(character));
+    }
+    const int scale = dpi / 180;
+    const QImage read = patch.scaled(patch.size() / scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_Grayscale8);
+    const QRect ink = InkBounds(read, read.rect());
+    return ink.translated(even / scale);
+}
+
+// A delivery slip typed on the larger sample form, selected in the paper selector, and printed
+// by the program's own print run. The scan is blank paper, as for the receipt.
+struct DeliveryOnPaper : ::testing::Test {
+    TestSession t;
+    Controls& c = t.controls;
+    WorkingDirectory cwd{t.dir.path()};
+    QtPrinterPort port;
+
+    void SetUp() override {
+        REQUIRE_TEST_QUEUES();
+        PutSampleForms(t.dir.path());
+        QImage blank(QImage(t.Path(kDeliveryScan)).size(), QImage::Format_RGB888);
+        blank.fill(Qt::white);
+        ASSERT_TRUE(blank.save(t.Path(kDeliveryScan), "JPG", 95));
+        QFile layout(t.Path(kDeliveryLayout));
+        ASSERT_TRUE(layout.open(QIODevice::Append));
+        layout.write("[COV-X],2.54\r\n[COV-Y],-1.27\r\n");
+        layout.close();
+
+        t.session.printer = &port;
+        RegisterHandlers(t.session);
+        ASSERT_TRUE(RunStartUp(t.session));
+        c.SetItems(QStringLiteral("ComboBox2"), {kFace});
+        c.SetCurrentIndex(QStringLiteral("ComboBox2"), 0);
+        port.Page().SetFontFace(kFace);
+        // The paper selector on the larger delivery form; its layout and scan as the selection
+        // loads them.
+        int paper = 0;
+        while (paper < t.session.papers.size() && t.session.papers[paper].layoutPath != kDeliveryLayout) ++paper;
+        ASSERT_LT(paper, t.session.papers.size());
+        c.SetCurrentIndex(QStringLiteral("ComboBox3"), paper);
+        t.session.delivery = {};
+        LoadLayoutDefinition(t.session);
+        LoadPaperImage(t.session);
+        c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+        c.SetCurrentIndex(QStringLiteral("PageControl1"), 1);
+
+        const std::pair<const char*, QString> fields[] = {
+            {"Edit19", QStringLiteral("１２３－４５６７")}, {"Edit20", QStringLiteral("03-1234-5678")},
+            {"Edit21", QStringLiteral("東京都千代田区")},   {"Edit24", QStringLiteral("山田 太郎")},
+            {"Edit25", QStringLiteral("書籍")},             {"Edit34", QStringLiteral("12,345")},
+            {"Edit36", QStringLiteral("2")},                {"Edit37", QStringLiteral("765-4321")},
+            {"Edit38", QStringLiteral("06-9876-5432")},     {"Edit41", QStringLiteral("トバロ商店")},
+        };
+        for (const auto& [field, text] : fields) c.SetText(QString::fromLatin1(field), text);
+        c.SetChecked(QStringLiteral("CheckBox4"), true);
+    }
+
+    QImage PrintOn(const QString& queue, const QString& trigger) {
+        c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(queue));
+        const int before = port.LastJobId();
+        if (!Guarded(t.dialogs, [&] { c.Click(trigger); })) return {};
+        if (port.LastJobId() == before) return {};
+        const QString pdf = WaitForJobPdf(port.LastJobId());
+        return pdf.isEmpty() ? QImage() : RenderPdfPage(pdf, 180);
+    }
+
+    struct BoxChar {
+        QChar character;
+        double x, y, h;
+    };
+    // Every character the boxes get, at the layout's positions.
+    std::vector<BoxChar> BoxChars() const {
+        const DeliveryElement& e = t.session.delivery;
+        std::vector<BoxChar> chars;
+        const auto boxes = [&](const QString& text, std::initializer_list<double> xs, double y, double h) {
+            const double* x = xs.begin();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                if (text[i] != u' ') chars.push_back({text[i], x[i], y, h});
+        };
+        boxes(QStringLiteral("1234567"), {e.TO_POSTCODE_X1, e.TO_POSTCODE_X2, e.TO_POSTCODE_X3, e.TO_POSTCODE_X4,
+                                          e.TO_POSTCODE_X5, e.TO_POSTCODE_X6, e.TO_POSTCODE_X7},
+              e.TO_POSTCODE_Y, e.TO_POSTCODE_H);
+        boxes(QStringLiteral("0312345678"), {e.TO_TEL_X1, e.TO_TEL_X2, e.TO_TEL_X3, e.TO_TEL_X4, e.TO_TEL_X5,
+                                             e.TO_TEL_X6, e.TO_TEL_X7, e.TO_TEL_X8, e.TO_TEL_X9, e.TO_TEL_X10},
+              e.TO_TEL_Y, e.TO_TEL_H);
+        boxes(QStringLiteral(" 12345"), {e.TO_POD_X1, e.TO_POD_X2, e.TO_POD_X3, e.TO_POD_X4, e.TO_POD_X5, e.TO_POD_X6},
+              e.TO_POD_Y, e.TO_POD_H);
+        boxes(QStringLiteral("  2"), {e.QUANTITY_X1, e.QUANTITY_X2, e.QUANTITY_X3}, e.QUANTITY_Y, e.QUANTITY_H);
+        boxes(QStringLiteral("7654321"), {e.FROM_POSTCODE_X1, e.FROM_POSTCODE_X2, e.FROM_POSTCODE_X3,
+                                          e.FROM_POSTCODE_X4, e.FROM_POSTCODE_X5, e.FROM_POSTCODE_X6, e.FROM_POSTCODE_X7},
+              e.FROM_POSTCODE_Y, e.FROM_POSTCODE_H);
+        boxes(QStringLiteral("0698765432"), {e.FROM_TEL_X1, e.FROM_TEL_X2, e.FROM_TEL_X3, e.FROM_TEL_X4, e.FROM_TEL_X5,
+                                             e.FROM_TEL_X6, e.FROM_TEL_X7, e.FROM_TEL_X8, e.FROM_TEL_X9, e.FROM_TEL_X10},
+              e.FROM_TEL_Y, e.FROM_TEL_H);
+        boxes(QString(QChar(0x2713)), {e.CHECKBOX1_X}, e.CHECKBOX1_Y, e.CHECKBOX1_H);
+        return chars;
+    }
+};
+
+// Looks for a character's ink a few dots around where it should be; the boxes lie far apart.
+QRect InkNear(const QImage& sheet, const QRect& want) { return InkBounds(sheet, want.adjusted(-4, -4, 4, 4)); }
+
+}  // namespace
+
+TEST_F(DeliveryOnPaper, EveryBoxCharacterLandsWhereTheRulePutsIt) {
+    c.Click(QStringLiteral("Button29"));
+    ASSERT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(c.Text(QStringLiteral("Edit19")), QStringLiteral("123-4567"));
+    const QImage preview = t.session.preview.Image().convertToFormat(QImage::Format_Grayscale8);
+    const std::vector<BoxChar> chars = BoxChars();
+    ASSERT_EQ(chars.size(), 7u + 10 + 5 + 1 + 7 + 10 + 1);
+    for (const BoxChar& ch : chars) {
+        SCOPED_TRACE(QString(ch.character).toStdString() + " on the preview");
+        const QRect want = RuleInk(ch.character, ch.x, ch.y, ch.h, 180, {});
+        ASSERT_FALSE(want.isEmpty());
+        EXPECT_TRUE(WithinOneDot(InkNear(preview, want), want));
+    }
+
+    const QStringList triggers{QStringLiteral("Button30"), QStringLiteral("actPrint")};
+    const QStringList queues{kQueue180, kQueue360};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(queues[i].toStdString());
+        const QImage sheet = PrintOn(queues[i], triggers[i]);
+        ASSERT_EQ(sheet.size(), QSize(1035, 2000)) << t.dialogs.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(c.Text(QStringLiteral("StatusBar1")), QStringLiteral("配送伝票を印刷しました"));
+        const int dpi = port.Device().logPixelsX;
+        // The test sheets are 146 mm wide: the amount, quantity and check mark of this 200 mm
+        // form fall beyond their edge, the postcodes and telephone numbers on it.
+        int onSheet = 0;
+        for (const BoxChar& ch : chars) {
+            SCOPED_TRACE(QString(ch.character).toStdString());
+            const QRect want = RuleInk(ch.character, ch.x, ch.y, ch.h, dpi, {kCoverX, kCoverY});
+            if (!sheet.rect().contains(want)) continue;
+            ++onSheet;
+            EXPECT_TRUE(WithinOneDot(InkNear(sheet, want), want));
+        }
+        EXPECT_EQ(onSheet, 7 + 10 + 7 + 10);
+    }
+    EXPECT_EQ(t.session.render.PrintingFlag, kPreviewSurface);
 }

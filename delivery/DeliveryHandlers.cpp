@@ -1,0 +1,9 @@
+#include "delivery/DeliveryHandlers.h"
+
+#include "delivery/DeliveryChain.h"
+#include "delivery/DeliveryDates.h"
+
+void RegisterDeliveryHandlers(Session& session) {
+    RegisterDeliveryDateHandlers(session);
+    RegisterDeliveryChainHandlers(session);
+}

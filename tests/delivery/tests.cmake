@@ -1,0 +1,4 @@
+target_sources(core_tests PRIVATE
+  delivery/DeliveryChainTest.cpp
+  delivery/DeliveryDatesTest.cpp
+)
