@@ -1,7 +1,10 @@
 #include "app/Handlers.h"
 
+#include "app/PaperSelection.h"
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
+#include "documents/CompanyRecords.h"
+#include "documents/FontList.h"
 #include "documents/TextHelperHandlers.h"
 #include "printing/PrinterHandlers.h"
 #include "receipt/ReceiptHandlers.h"
@@ -16,4 +19,7 @@ void RegisterHandlers(Session& session) {
     RegisterPreviewHandlers(session);
     RegisterReceiptHandlers(session);
     RegisterTextHelperHandlers(session);
+    RegisterCompanyRecordHandlers(session);
+    RegisterFontHandlers(session);
+    RegisterPaperSelectionHandlers(session);
 }

@@ -60,6 +60,9 @@ struct Session {
 
     // --- delivery slip
     QDateTime ShippingDate;
+    // The delivery slip's preview, registered by the delivery slip's handlers; choosing a font
+    // on a delivery paper runs it. Empty until they register it.
+    std::function<void()> deliveryPreview;
 
     // --- documents and fonts
     QString ReceiptFontName;
