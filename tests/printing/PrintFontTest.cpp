@@ -45,9 +45,11 @@ TEST(PrintFont, AReceiptPrintsInTheChosenFace) {
     const int before = port.LastJobId();
     ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button11")); })) << t.dialogs.Texts().join('|').toStdString();
     ASSERT_NE(port.LastJobId(), before);
-    const QString pdf = WaitForJobPdf(port.LastJobId());
-    ASSERT_FALSE(pdf.isEmpty());
-    const QString fonts = PdfFonts(pdf);
+    ASSERT_FALSE(WaitForJobPdf(port.LastJobId()).isEmpty());
+    // The document the job handed to CUPS, which keeps it after printing. (cups-pdf's own PDF
+    // carries the glyphs as unnamed Type 3 fonts made by its converter.)
+    const QString document = QStringLiteral("/var/spool/cups/d%1-001").arg(port.LastJobId(), 5, 10, QLatin1Char('0'));
+    const QString fonts = PdfFonts(document);
     EXPECT_TRUE(fonts.contains(chosen)) << fonts.toStdString();
     EXPECT_FALSE(fonts.contains(startFace)) << fonts.toStdString();
 }
