@@ -1,8 +1,11 @@
 #include "app/Handlers.h"
 
+#include "app/PaperSelection.h"
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
 #include "delivery/DeliveryHandlers.h"
+#include "documents/CompanyRecords.h"
+#include "documents/FontList.h"
 #include "documents/TextHelperHandlers.h"
 #include "printing/PrinterHandlers.h"
 #include "receipt/ReceiptHandlers.h"
@@ -18,4 +21,7 @@ void RegisterHandlers(Session& session) {
     RegisterReceiptHandlers(session);
     RegisterDeliveryHandlers(session);
     RegisterTextHelperHandlers(session);
+    RegisterCompanyRecordHandlers(session);
+    RegisterFontHandlers(session);
+    RegisterPaperSelectionHandlers(session);
 }

@@ -1,8 +1,11 @@
 #include "app/StartUp.h"
 
+#include "app/PaperSelection.h"
 #include "base/AppError.h"
 #include "base/Dialogs.h"
 #include "delivery/DeliveryDates.h"
+#include "documents/CompanyRecords.h"
+#include "documents/FontList.h"
 #include "printing/PrinterSelection.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/SizeFields.h"
@@ -27,6 +30,8 @@ bool RunStartUp(Session& session) {
     }
     // "現在のプリンタ": the printer list, showing the current printer.
     ListPrinters(session);
+    // The fonts of both kinds, the printer page's font and the Japanese font list.
+    StartFonts(session);
     // The window's size limits; the window takes its lowest height.
     session.host.ApplySizeLimits();
     // The receipt date and slip number, and the shipping date, from today; then the size
@@ -36,5 +41,9 @@ bool RunStartUp(Session& session) {
     StartSizeSpinners(session);
     // The printer named in the printer list becomes current.
     SelectPrinter(session);
+    // The selected paper as if the user had chosen it, then the saved issuer and shipper.
+    SelectPaper(session);
+    LoadIssuer(session);
+    LoadShipper(session);
     return true;
 }

@@ -3,6 +3,7 @@ target_sources(tobaro_core PRIVATE
   app/Handlers.cpp app/Handlers.h
   app/HelpAbout.cpp app/HelpAbout.h
   app/MakerInfo.cpp app/MakerInfo.h
+  app/PaperSelection.cpp app/PaperSelection.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
   app/ShellHandlers.cpp app/ShellHandlers.h
   app/SizeReport.cpp app/SizeReport.h

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -124,8 +125,11 @@ bool WriteCp932Lines(const QString& path, const QStringList& lines, QString* err
         bytes += EncodeCp932(line);
         bytes += "\r\n";
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    // Written beside the file and put in its place only when complete, so a failed write leaves
+    // the previous file whole.
+    QSaveFile file(path);
+    // A write that fails only when the buffer is flushed must not be committed either.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -25,6 +25,7 @@ struct TextFileLines {
 
 TextFileLines ReadTextLines(const QString& path);
 
-// Writes code page 932 with CR LF after every line, the last one included. Returns false when
-// the file cannot be written; `error` then holds the system's reason.
+// Writes code page 932 with CR LF after every line, the last one included. The file is replaced
+// only by a complete write. Returns false when it cannot be written, the previous file left as
+// it was; `error` then holds the system's reason.
 bool WriteCp932Lines(const QString& path, const QStringList& lines, QString* error = nullptr);

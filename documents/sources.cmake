@@ -1,3 +1,12 @@
 target_sources(tobaro_core PRIVATE
+  documents/CompanyRecords.cpp documents/CompanyRecords.h
+  documents/FontList.cpp documents/FontList.h
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h
 )
+
+# The system's standard Japanese serif face is the one fontconfig picks, where there is fontconfig.
+find_package(Fontconfig)
+if(Fontconfig_FOUND)
+  target_link_libraries(tobaro_core PRIVATE Fontconfig::Fontconfig)
+  set_property(SOURCE documents/FontList.cpp APPEND PROPERTY COMPILE_DEFINITIONS TOBARO_HAVE_FONTCONFIG)
+endif()

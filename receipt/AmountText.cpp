@@ -24,3 +24,8 @@ int ReadAmountDigits(const QString& text) {
     if (!ok) throw AppError(QStringLiteral("'%1' は正しい整数値ではありません").arg(digits));
     return value;
 }
+
+QString AmountAsDrawn(const QString& amount) {
+    QString drawn = amount;
+    return drawn.replace(u'\\', QChar(0x00A5));
+}

@@ -6,8 +6,12 @@
 QString FormatGrouped(qint64 value);
 
 // The receipt amount "#,##0-": grouped and followed by "-"; with the yen mark it begins with
-// U+005C, which the Japanese fonts show as the yen sign.
+// U+005C, which the faces of the system the forms were made for show as the yen sign. Fields
+// and saved documents keep U+005C, which other copies of the program read.
 QString FormatReceiptAmount(qint64 value, bool yenMark);
+
+// The amount as drawn: U+005C becomes "¥" (U+00A5), since many faces here show it as a backslash.
+QString AmountAsDrawn(const QString& amount);
 
 // The amount typed into "金額": width-converted, everything but the ASCII digits dropped
 // ("0" when none remain), read as a signed 32-bit number. Throws AppError when the digits

@@ -91,7 +91,7 @@ void PlaceAmount(Session& s) {
     const ReceiptElement& e = s.receipt;
     const QString amount = FormatReceiptAmount(ReadAmountDigits(s.controls.Text("Edit1")), e.MONEY_YEN != 0);
     s.controls.SetText(QStringLiteral("Edit1"), amount);
-    DrawTextAt(s.render, amount, e.MONEY_X, e.MONEY_Y - e.MONEY_H / 2, e.MONEY_H);
+    DrawTextAt(s.render, AmountAsDrawn(amount), e.MONEY_X, e.MONEY_Y - e.MONEY_H / 2, e.MONEY_H);
 }
 
 void PlaceFreeTexts(Session& s) {

@@ -43,6 +43,11 @@ void AcceptOrRefill(Session& s, const std::optional<QDate>& candidate, const QSt
 }
 
 void YearChanged(Session& s) {
+    // The field showing the date as it stands, an era year below 1 included, keeps the date.
+    if (s.controls.Text(kYear) == YearFieldText(s)) {
+        BuildSlipNumber(s);
+        return;
+    }
     const QDate date = CurrentDate(s);
     const std::optional<int> year =
         YearFromField(s.controls.Text(kYear), EraChecked(s), s.now().date().year());
@@ -88,8 +93,6 @@ void SetToday(Session& s) {
 
 int EraYear(const QDate& date) { return date.year() - kEraYearOffset; }
 
-QDate EarliestEraDate() { return QDate(kEraYearOffset + 1, 1, 1); }
-
 std::optional<int> YearFromField(const QString& text, bool era, int currentYear) {
     if (era) {
         const std::optional<int> eraYear = ParseWholeNumber(text);
@@ -124,9 +127,8 @@ YearOfDateText YearFromDateText(const QString& text) {
 }
 
 void ShowReceiptDate(Session& s) {
-    if (EraChecked(s) && CurrentDate(s) < EarliestEraDate())
-        s.ReceiptDate = QDateTime(EarliestEraDate(), QTime(0, 0));
     const QDate date = CurrentDate(s);
+    if (!date.isValid()) return;  // a layout loaded by the start-up before the date is set
     s.controls.SetText(kYear, YearFieldText(s));
     s.controls.SetText(kMonth, QString::number(date.month()));
     s.controls.SetText(kDay, QString::number(date.day()));

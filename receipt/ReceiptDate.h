@@ -11,9 +11,9 @@ struct Session;
 
 // Years of the 令和 era count from 2019 (2019 -> 1); an era year e is the Western year e + 2018.
 constexpr int kEraYearOffset = 2018;
+// Dates before 2019 give 0 or less: the date is never moved to fit the era, the year field
+// shows that number, and a typed era year below 1 is refused.
 int EraYear(const QDate& date);
-// The earliest date an era-year field can carry: era year 1.
-QDate EarliestEraDate();
 
 // The year a year-field text stands for, or nothing when it is not one. Era mode: a whole
 // number of at least 1 (an era year). Otherwise one to four digits; one or two digits fall in
@@ -31,8 +31,8 @@ struct YearOfDateText {
 // The year part of a stored date text: "令和6年5月17日" -> ("6", era); "2024年5月17日" -> "2024".
 YearOfDateText YearFromDateText(const QString& text);
 
-// Fills Edit4..Edit6 from ReceiptDate (era year when "元号" is checked). With "元号" checked a date
-// before era year 1 is first moved to its first day, so the year field never shows 0 or less.
+// Fills Edit4..Edit6 from ReceiptDate (era year when "元号" is checked); the date is not changed.
+// Nothing to show before the start-up has set ReceiptDate.
 void ShowReceiptDate(Session& session);
 
 // Edit7 := the slip number of ReceiptDate and the sequence stepper UpDown2.

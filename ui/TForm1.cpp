@@ -6,6 +6,7 @@
 #include "app/WindowGeometry.h"
 #include "base/Guarded.h"
 #include "ui/ControlBinding.h"
+#include "ui/FontItemDelegate.h"
 #include "ui_TForm1.h"
 
 #include <QClipboard>
@@ -29,6 +30,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     setSizeIncrement(kWindowSizeStep, kWindowSizeStep);
     setBaseSize(0, 0);
 
+    MakeFontList(ui_->ComboBox2);
     binding_ = new ControlBinding(this, controls_, dialogs);
 
     timer_.setSingleShot(true);
@@ -37,6 +39,8 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
 
     session_.printer = &printerPort_;
     RegisterHandlers(session_);
+    // The first paper selection already shows or hides the developer's controls.
+    session_.DeveloperMode = RunningUnderDebugger();
     // A failure during the set-up is shown; the window opens with the steps done so far.
     bool goOn = true;
     Guarded(dialogs, [&] { goOn = RunStartUp(session_); });
@@ -121,7 +125,6 @@ void TForm1::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;  // a window restored by the system is not shown anew
     Guarded(session_.dialogs, [this] {
         FillInformationPanel(session_);
-        session_.DeveloperMode = RunningUnderDebugger();
         ApplyDeveloperMode(session_);
     });
 }

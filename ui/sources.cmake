@@ -2,6 +2,7 @@
 if(TARGET tobaro_ui)
   target_sources(tobaro_ui PRIVATE
     ui/ControlBinding.cpp ui/ControlBinding.h
+    ui/FontItemDelegate.cpp ui/FontItemDelegate.h
     ui/ImageView.cpp ui/ImageView.h
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h

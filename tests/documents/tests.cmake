@@ -1,3 +1,5 @@
 target_sources(core_tests PRIVATE
+  documents/CompanyRecordsTest.cpp
+  documents/FontListTest.cpp
   documents/TextHelperHandlersTest.cpp
 )

@@ -38,6 +38,7 @@ struct ReceiptPrintRun : ::testing::Test {
 TEST_F(ReceiptPrintRun, PrintsThePreviewsTextsOnAPageOfItsOwn) {
     const QStringList previewTexts = [&] {
         RecordingSurface r;
+        r.SetFontFace(port.page.FontFace());  // the preview measures in the face that prints
         t.session.render.preview = &r;
         t.controls.Click(QStringLiteral("Button8"));
         t.session.render.preview = &t.session.preview.Surface();

@@ -85,7 +85,8 @@ TEST_F(ReceiptOnPaper, InkLandsAtTheLayoutsMillimetresAtAnyResolution) {
         int edges;
     } items[] = {
         {"addressee", Dots180(10, 27, 75, 35.5), kTopLeft},
-        {"amount", Dots180(26, 42, 80, 52), kTopLeft},
+        // the amount begins with "¥", whose left side bearing is the face's own
+        {"amount", Dots180(26, 42, 80, 52), kTop},
         {"proviso", Dots180(19, 56, 75, 62), kTopLeft},
         {"slip number", Dots180(109, 9, 146, 15), kTopLeft},
         {"year", Dots180(100, 18, 116.5, 24), kBottomRight},

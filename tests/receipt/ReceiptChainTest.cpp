@@ -190,25 +190,27 @@ TEST_F(ReceiptChain, PlacementsAnchorTheirTexts) {
     }
 }
 
+// The field keeps the yen mark as U+005C, which other copies of the program read; it is drawn
+// as "¥", which many faces here would otherwise show as a backslash.
 TEST_F(ReceiptChain, AmountIsRewrittenAndDrawn) {
     ReceiptElement& e = s.receipt;
     e.MONEY_H = 8, e.MONEY_X = 28, e.MONEY_Y = 47;
-    const std::tuple<QString, double, QString> cases[] = {
-        {"", 0, "0-"},
-        {"", 1, "\\0-"},
-        {"１２，３４５円", 0, "12,345-"},
-        {"12,345-", 0, "12,345-"},
-        {"１２，３４５円", 1, "\\12,345-"},
-        {"12,345-", 1, "\\12,345-"},
-        {"\\2,147,483,647-", 1, "\\2,147,483,647-"},
+    const std::tuple<QString, double, QString, QString> cases[] = {
+        {"", 0, "0-", "0-"},
+        {"", 1, "\\0-", "¥0-"},
+        {"１２，３４５円", 0, "12,345-", "12,345-"},
+        {"12,345-", 0, "12,345-", "12,345-"},
+        {"１２，３４５円", 1, "\\12,345-", "¥12,345-"},
+        {"12,345-", 1, "\\12,345-", "¥12,345-"},
+        {"\\2,147,483,647-", 1, "\\2,147,483,647-", "¥2,147,483,647-"},
     };
-    for (const auto& [typed, yen, shown] : cases) {
+    for (const auto& [typed, yen, shown, drawn] : cases) {
         e.MONEY_YEN = yen;
         c.SetText("Edit1", typed);
         page.Clear();
         PlaceAmount(s);
         EXPECT_EQ(c.Text("Edit1"), shown);
-        EXPECT_EQ(Joined(page.TextLog()), Joined(QStringList({At(28, 43, 8, shown)})));
+        EXPECT_EQ(Joined(page.TextLog()), Joined(QStringList({At(28, 43, 8, drawn)})));
     }
 }
 
@@ -275,7 +277,7 @@ TEST_F(ReceiptChain, ChainDrawsEnabledItemsInOrder) {
         At(0, 0, 0, ""), At(0, 0, 0, "〒"), At(0, 0, 0, ""), At(0, 0, 0, ""), At(0, 0, 0, ""),
         At(82, 91.5, 3, "T1"),
         At(52, 80.25, 3.5, "100円"),
-        At(28, 43, 8, "\\1,100-"),
+        At(28, 43, 8, "¥1,100-"),
     };
     for (const char* field : {"Edit2", "Edit3", "Edit4", "Edit7", "Edit8", "Edit43", "Edit17", "Edit1"})
         c.SetEnabled(field, true);

@@ -124,16 +124,27 @@ TEST_F(ReceiptDateFields, EraOption) {
     c.SetChecked("CheckBox3", false);
     EXPECT_EQ(c.Text("Edit4"), "2025");
 
-    // A date before era year 1 moves to its first day when the era option is checked, and the
-    // day stepper cannot go back beyond it.
+    // A date before era year 1 is kept when the era option is checked: the year field shows
+    // the era year the rule gives (0 for 2018), and stepping across the era's start works both ways.
     SetDate(QDate(2016, 8, 3));
     c.SetChecked("CheckBox3", true);
-    EXPECT_EQ(s.ReceiptDate.date(), QDate(2019, 1, 1));
-    EXPECT_EQ(Fields(), QStringList({"1", "1", "1", "190101-01"}));
+    EXPECT_EQ(s.ReceiptDate.date(), QDate(2016, 8, 3));
+    EXPECT_EQ(Fields(), QStringList({"-2", "8", "3", "160803-01"}));
+    SetDate(QDate(2019, 1, 1));
     c.Click("UpDown1");
     c.ClickUpDown("UpDown1", Direction::Down);
-    EXPECT_EQ(s.ReceiptDate.date(), QDate(2019, 1, 1));
+    EXPECT_EQ(s.ReceiptDate.date(), QDate(2018, 12, 31));
+    EXPECT_EQ(c.Text("Edit4"), "0");
+    c.Click("UpDown1");
+    c.ClickUpDown("UpDown1", Direction::Up);
+    EXPECT_EQ(Fields(), QStringList({"1", "1", "1", "190101-01"}));
     EXPECT_TRUE(t.dialogs.messages.empty());
+
+    // A typed era year below 1 is refused and the field shows the date again.
+    c.SetText("Edit4", "0");
+    EXPECT_EQ(s.ReceiptDate.date(), QDate(2019, 1, 1));
+    EXPECT_EQ(c.Text("Edit4"), "1");
+    EXPECT_EQ(t.dialogs.Texts(), QStringList({"[日付：年] 入力エラー\r\n数値を入力して下さい"}));
 }
 
 TEST_F(ReceiptDateFields, DayStepperRollsOverMonthsAndYears) {
