@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // "#,##0": thousands grouped by ",", no decimals, "-" before a negative number.
 QString FormatGrouped(qint64 value);
 
@@ -13,3 +15,6 @@ QString FormatReceiptAmount(qint64 value, bool yenMark);
 // ("0" when none remain), read as a signed 32-bit number. Throws AppError when the digits
 // exceed 2147483647.
 int ReadAmountDigits(const QString& text);
+
+// The same, with nothing instead of the failure.
+std::optional<int> TryReadAmountDigits(const QString& text);

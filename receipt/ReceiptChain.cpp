@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "receipt/AmountText.h"
 #include "receipt/ReceiptDate.h"
+#include "receipt/ReceiptNotes.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
 #include "render/DrawingSurface.h"
@@ -134,6 +135,7 @@ void PreviewReceipt(Session& s) {
     if (s.receipt.TEXT > 0) PlaceFreeTexts(s);
     if (s.receipt.LINE > 0) PlaceFreeLines(s);
     RefreshPreviews(s);
+    ShowReceiptNotes(s);
     s.SetStatus(QStringLiteral("領収書の印字イメージを表示しました"));
 }
 
