@@ -67,7 +67,7 @@ void ShowReceiptNotes(Session& s) {
     QString stamp;
     if (basis.duty > 0) {
         stamp = StampDutyText(basis.duty);
-        if (basis.taxExcluded) stamp += QStringLiteral("（消費税額を除く %1円で判定）").arg(FormatGrouped(basis.statedAmount));
+        if (basis.taxExcluded) stamp += QStringLiteral(" (税抜 %1円)").arg(FormatGrouped(basis.statedAmount));
     }
     s.controls.SetText(kStampNote, stamp);
     ShowRegistrationNote(s, s.controls.Enabled(QStringLiteral("Edit43")));

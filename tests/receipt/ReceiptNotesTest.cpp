@@ -40,7 +40,7 @@ struct ReceiptNotes : ::testing::Test {
 };
 
 const QString k200 = QStringLiteral("収入印紙 200円");
-QString Excluding(const char* amount) { return k200 + QStringLiteral("（消費税額を除く %1円で判定）").arg(QLatin1String(amount)); }
+QString Excluding(const char* amount) { return k200 + QStringLiteral(" (税抜 %1円)").arg(QLatin1String(amount)); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ TEST_F(ReceiptNotes, StampBesideTheAmountAfterEveryPreview) {
         {"a million", "1000000", 2, 1, 1, k200},
         {"one yen more", "1000001", 2, 1, 1, QStringLiteral("収入印紙 400円")},
         {"1,100,000 with its tax stated", "1100000", 1, 1, 1, Excluding("1,000,000")},
-        {"1,100,011 with its tax stated", "1100011", 1, 1, 1, QStringLiteral("収入印紙 400円（消費税額を除く 1,000,010円で判定）")},
+        {"1,100,011 with its tax stated", "1100011", 1, 1, 1, QStringLiteral("収入印紙 400円 (税抜 1,000,010円)")},
         // No tax group: the split's product would leave the 32-bit range.
         {"over a billion", "1000000001", 0, 1, 1, QStringLiteral("収入印紙 200,000円")},
         {"the largest amount", "2147483647", 0, 1, 1, QStringLiteral("収入印紙 200,000円")},
