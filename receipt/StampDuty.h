@@ -15,9 +15,9 @@ struct StampDutyStep {
 struct StampDutyTable {
     QString source;
     QDate validFrom;
-    qint64 exemptBelow;                // no stamp below this amount
+    qint64 exemptBelow;                    // no stamp below this amount
     std::span<const StampDutyStep> steps;  // ascending
-    int dutyAboveSteps;                // beyond the last step
+    int dutyAboveSteps;                    // beyond the last step
 };
 
 const StampDutyTable& ReceiptStampDutyTable();
