@@ -5,6 +5,7 @@
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
 #include "receipt/ReceiptChain.h"
+#include "receipt/ReceiptNotes.h"
 #include "render/BitmapUtils.h"
 #include "render/DrawingSurface.h"
 #include "render/Units.h"
@@ -81,6 +82,9 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
 void PrintReceipt(Session& session) {
     RunPrintJob(session, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true},
                 [&session] { PreviewReceipt(session); });
+    // The stamp is put on by hand: the run's own text stays and the reminder follows it.
+    const QString stamp = StampDutyNotice(session);
+    if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
 }
 
 void PrintDeliverySlip(Session& session) {

@@ -17,12 +17,16 @@ QString FormatReceiptAmount(qint64 value, bool yenMark) {
     return (yenMark ? QStringLiteral("\\") : QString()) + FormatGrouped(value) + u'-';
 }
 
-int ReadAmountDigits(const QString& text) {
-    const QString digits = DigitsOnly(ToHalfWidth(text));
+std::optional<int> TryReadAmountDigits(const QString& text) {
     bool ok = false;
-    const int value = digits.toInt(&ok);
-    if (!ok) throw AppError(QStringLiteral("'%1' は正しい整数値ではありません").arg(digits));
-    return value;
+    const int value = DigitsOnly(ToHalfWidth(text)).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int ReadAmountDigits(const QString& text) {
+    const std::optional<int> value = TryReadAmountDigits(text);
+    if (!value) throw AppError(QStringLiteral("'%1' は正しい整数値ではありません").arg(DigitsOnly(ToHalfWidth(text))));
+    return *value;
 }
 
 QString AmountAsDrawn(const QString& amount) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // "#,##0": thousands grouped by ",", no decimals, "-" before a negative number.
 QString FormatGrouped(qint64 value);
 
@@ -17,3 +19,6 @@ QString AmountAsDrawn(const QString& amount);
 // ("0" when none remain), read as a signed 32-bit number. Throws AppError when the digits
 // exceed 2147483647.
 int ReadAmountDigits(const QString& text);
+
+// The same, with nothing instead of the failure.
+std::optional<int> TryReadAmountDigits(const QString& text);

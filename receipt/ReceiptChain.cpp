@@ -2,6 +2,7 @@
 
 #include "receipt/AmountText.h"
 #include "receipt/ReceiptDate.h"
+#include "receipt/ReceiptNotes.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
 #include "render/Primitives.h"
@@ -125,6 +126,7 @@ void PreviewReceipt(Session& s) {
     if (s.receipt.TEXT > 0) PlaceFreeTexts(s);
     if (s.receipt.LINE > 0) PlaceFreeLines(s);
     RefreshPreviews(s);
+    ShowReceiptNotes(s);
     s.SetStatus(QStringLiteral("領収書の印字イメージを表示しました"));
 }
 

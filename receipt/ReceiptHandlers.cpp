@@ -2,6 +2,7 @@
 
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
+#include "receipt/ReceiptNotes.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
 
@@ -10,4 +11,5 @@ void RegisterReceiptHandlers(Session& session) {
     RegisterTaxHandlers(session);
     RegisterReceiptDateHandlers(session);
     RegisterReceiptChainHandlers(session);
+    RegisterReceiptNoteHandlers(session);
 }

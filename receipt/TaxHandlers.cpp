@@ -107,6 +107,14 @@ void DrawTaxTexts(Session& s, TaxGroup group, const QString& withoutTax, const Q
     if (!val.isEmpty()) DrawTextAt(s.render, val, k.valX, k.valY - h, k.h);
 }
 
+bool TaxTextsStateTax(const ReceiptElement& layout, TaxGroup group, TaxVariant variant) {
+    const TaxKeys k = KeysOf(layout, group);
+    const auto draws = [&](double style) {
+        return !AmountInStyle(style, QString(), QStringLiteral("0"), group, variant).isEmpty();
+    };
+    return k.on == 1 && (draws(k.val) || draws(k.exc));
+}
+
 void SplitStandardTax(Session& s) {
     if (!s.controls.Enabled(QStringLiteral("Edit17")) || !s.controls.Enabled(QStringLiteral("Button21"))) return;
     SplitTaxOf(s, TaxGroup::Standard);

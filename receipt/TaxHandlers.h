@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct ReceiptElement;
 struct Session;
 
 // The consumption-tax fields of the receipt page: the standard group ("一般税率": Edit17 rate,
@@ -16,6 +17,10 @@ enum class TaxVariant { Split, Sum };
 // Draws the group's amount without tax, rate and tax in the styles its layout keys ask for.
 void DrawTaxTexts(Session& session, TaxGroup group, const QString& withoutTax, const QString& rate,
                   const QString& tax, TaxVariant variant);
+
+// Whether the group's texts state its tax on the receipt: the group is drawn (its switch is
+// exactly 1) and the style of its tax or of its amount without tax draws a text.
+bool TaxTextsStateTax(const ReceiptElement& layout, TaxGroup group, TaxVariant variant);
 
 // Each runs only while its fields are enabled (see the preview chain); a failure to read a
 // field is reported under "入力エラー". The amount with tax is read by ReadAmountDigits, which

@@ -59,7 +59,8 @@ ControlBinding::~ControlBinding() { controls_.SetObserver({}); }
 
 bool ControlBinding::IsControlName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral(
-        "^((Edit|Button|CheckBox|UpDown|ComboBox|Label|Panel|Image|ListBox)[0-9]+|PageControl1|StatusBar1|act[A-Z]\\w*)$"));
+        "^((Edit|Button|CheckBox|UpDown|ComboBox|Label|Panel|Image|ListBox)[0-9]+|PageControl1|StatusBar1|act[A-Z]\\w*|"
+        "[A-Z]\\w*Note)$"));
     return pattern.match(name).hasMatch();
 }
 

@@ -17,7 +17,8 @@ class QWidget;
 // user action runs guarded: an unexpected failure is shown and the program goes on.
 //
 // Bound are the children named like the designer names: EditN, ButtonN, CheckBoxN, UpDownN,
-// ComboBoxN, LabelN, PanelN, ImageN, ListBoxN, PageControl1, StatusBar1 and the actions actXxx.
+// ComboBoxN, LabelN, PanelN, ImageN, ListBoxN, PageControl1, StatusBar1, the actions actXxx, and
+// the notes XxxNote that the program writes beside an input.
 class ControlBinding : public QObject {
     Q_OBJECT
 public:

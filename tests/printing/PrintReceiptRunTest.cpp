@@ -101,6 +101,21 @@ TEST_F(ReceiptPrintRun, AmountTooLargeDropsThePageAndRestoresTheSwitches) {
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
 }
 
+// A stamp is only mentioned: the run asks nothing, prints, and keeps its own status texts.
+TEST_F(ReceiptPrintRun, AReceiptThatNeedsAStampSaysSoAfterTheRunsOwnText) {
+    QStringList statuses;
+    t.controls.OnTextChanged(QStringLiteral("StatusBar1"), [&] { statuses << t.controls.Text(QStringLiteral("StatusBar1")); });
+    t.controls.SetChecked(QStringLiteral("CheckBox11"), true);  // the standard-only state
+    t.controls.SetChecked(QStringLiteral("CheckBox11"), false);
+    t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("55000"));
+    t.controls.Click(QStringLiteral("Button11"));
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("領収書 印刷中"), QStringLiteral("領収書の印字イメージを表示しました"),
+                                     QStringLiteral("領収書を印刷しました"),
+                                     QStringLiteral("領収書を印刷しました　収入印紙 200円が必要です")}));
+    EXPECT_TRUE(t.dialogs.messages.empty());
+    EXPECT_EQ(port.sentTitles, QStringList{QStringLiteral("トバロ領収書_PRINTER-SPOOL")});
+}
+
 TEST_F(ReceiptPrintRun, ImagePrintCopiesThePreviewAcrossTheSheet) {
     t.controls.Click(QStringLiteral("Button12"));
     // 1035 x 730 preview dots across a 1035-dot sheet.

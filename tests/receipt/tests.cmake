@@ -1,8 +1,11 @@
 target_sources(core_tests PRIVATE
   receipt/ReceiptChainTest.cpp
   receipt/ReceiptDateTest.cpp
+  receipt/ReceiptNotesTest.cpp
   receipt/ReceiptOnPaperTest.cpp
+  receipt/RegistrationNumberTest.cpp
   receipt/SizeFieldsTest.cpp
+  receipt/StampDutyTest.cpp
   receipt/TaxHandlersTest.cpp
   receipt/TaxTest.cpp
 )

@@ -142,6 +142,31 @@ TEST_F(TForm1Test, MaximisedTheWindowKeepsItsTopAndFitsThePaper) {
     EXPECT_EQ(form->frameGeometry().top(), 30);
 }
 
+// The notes the core writes show beside their inputs, whole, without pushing the page apart.
+TEST_F(TForm1Test, ReceiptNotesShowBesideTheirInputs) {
+    form->show();
+    Controls& c = form->controls();
+    const int pageWidth = Widget(QStringLiteral("Panel7"))->width();
+    c.SetChecked(QStringLiteral("CheckBox11"), true);  // the standard-only state
+    c.SetChecked(QStringLiteral("CheckBox11"), false);
+    c.SetText(QStringLiteral("Edit17"), QStringLiteral("10"));
+    c.SetText(QStringLiteral("Edit1"), QStringLiteral("110000011"));
+    c.SetText(QStringLiteral("Edit43"), QStringLiteral("T700001205000"));
+    c.Click(QStringLiteral("Button8"));
+    QTest::qWait(10);
+
+    auto* stamp = Widget<QLabel>(QStringLiteral("StampDutyNote"));
+    auto* registration = Widget<QLabel>(QStringLiteral("RegistrationNumberNote"));
+    EXPECT_EQ(stamp->text(), QStringLiteral("収入印紙 40,000円 (税抜 100,000,010円)"));
+    EXPECT_EQ(registration->text(), QStringLiteral("要確認：「T」と13桁の数字ではありません"));
+    for (QLabel* note : {stamp, registration}) {
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_GE(note->width(), note->sizeHint().width()) << note->objectName().toStdString();
+    }
+    EXPECT_GE(Widget(QStringLiteral("Edit43"))->width(), 150);
+    EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), pageWidth);
+}
+
 TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {
     int fired = 0;
     form->controls().OnClicked(QStringLiteral("Timer1"), [&] { ++fired; });
