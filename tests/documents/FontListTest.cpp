@@ -4,6 +4,8 @@
 #include "layout/PaperList.h"
 #include "printing/PrintFakePort.h"
 #include "render/PainterSurface.h"
+#include "session/PaperListLoad.h"
+#include "ShellFolders.h"
 #include "TestSupport.h"
 
 #include <QFontDatabase>
@@ -87,7 +89,14 @@ struct FontChoice : ::testing::Test {
 };
 
 TEST_F(FontChoice, AChosenFontServesTheCurrentKindOnly) {
-    s.CurrentPaperKind = PaperKind::Delivery;
+    // A delivery paper selected as the user selects it, so its preview can run.
+    WorkingDirectory cwd(t.dir.path());
+    PutSampleForms(t.dir.path());
+    ASSERT_TRUE(LoadPaperList(s));
+    int paper = 0;
+    while (s.papers[paper].kind != PaperKind::Delivery) ++paper;
+    c.Activate("ComboBox3", paper);
+    ASSERT_EQ(s.CurrentPaperKind, PaperKind::Delivery);
     Choose("IPAPGothic");
     EXPECT_EQ(s.DeliveryFontName, "IPAPGothic");
     EXPECT_EQ(s.ReceiptFontName, "IPAGothic");

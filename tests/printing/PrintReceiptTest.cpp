@@ -193,20 +193,15 @@ struct DeliveryOnPaper : ::testing::Test {
         t.session.printer = &port;
         RegisterHandlers(t.session);
         ASSERT_TRUE(RunStartUp(t.session));
-        c.SetItems(QStringLiteral("ComboBox2"), {kFace});
-        c.SetCurrentIndex(QStringLiteral("ComboBox2"), 0);
-        port.Page().SetFontFace(kFace);
-        // The paper selector on the larger delivery form; its layout and scan as the selection
-        // loads them.
+        // The larger delivery form, chosen in the paper selector as a user would, in the test's face.
+        t.session.DeliveryFontName = kFace;
         int paper = 0;
         while (paper < t.session.papers.size() && t.session.papers[paper].layoutPath != kDeliveryLayout) ++paper;
         ASSERT_LT(paper, t.session.papers.size());
-        c.SetCurrentIndex(QStringLiteral("ComboBox3"), paper);
-        t.session.delivery = {};
-        LoadLayoutDefinition(t.session);
-        LoadPaperImage(t.session);
         c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-        c.SetCurrentIndex(QStringLiteral("PageControl1"), 1);
+        c.Activate(QStringLiteral("ComboBox3"), paper);
+        ASSERT_EQ(c.CurrentIndex(QStringLiteral("PageControl1")), 1);
+        ASSERT_EQ(port.Page().FontFace(), kFace);
 
         const std::pair<const char*, QString> fields[] = {
             {"Edit19", QStringLiteral("１２３－４５６７")}, {"Edit20", QStringLiteral("03-1234-5678")},
