@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/TextFile.h"
+#include "session/DataFolder.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@ namespace {
 const QString kSaveFolder = QStringLiteral("SaveText");
 
 QString RecordPath(const Session& s, const CompanyRecord& record) {
-    return s.appFolder + kSaveFolder + u'/' + record.fileName;
+    return KeptFolder(s, kSaveFolder) + u'/' + record.fileName;
 }
 
 // The save and load buttons of a block follow its lock, while the block prints at all.
@@ -35,7 +36,7 @@ const CompanyRecord& ShipperRecord() {
 }
 
 void SaveRecord(Session& s, const CompanyRecord& record) {
-    const QString folder = s.appFolder + kSaveFolder;
+    const QString folder = KeptFolder(s, kSaveFolder);
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
     QStringList lines;

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
+#include "session/DataFolder.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ QString ProposedImageName(const Session& session) {
 }
 
 void SaveImage(Session& session) {
-    const QString folder = session.appFolder + QStringLiteral("SavePict");
+    const QString folder = KeptFolder(session, QStringLiteral("SavePict"));
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
     const auto path = session.dialogs.SaveFile({folder, QStringLiteral("JPEG(*.JPG)|*.jpg|All(*.*)|*.*"),

@@ -21,14 +21,15 @@ class PrinterPort;
 // on it, in the window and in tests alike.
 struct Session {
     Session(Controls& c, Dialogs& d, WindowHost& h, QString folder)
-        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)) {
+        : controls(c), dialogs(d), host(h), appFolder(std::move(folder)), dataFolder(appFolder) {
         render.preview = &preview.Surface();
     }
 
     Controls& controls;
     Dialogs& dialogs;
     WindowHost& host;
-    QString appFolder;  // the executable's folder, ending with a path separator
+    QString appFolder;   // the executable's folder, ending with a path separator
+    QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool DeveloperMode = false;
 

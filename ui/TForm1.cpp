@@ -5,11 +5,13 @@
 #include "app/StartUp.h"
 #include "app/WindowGeometry.h"
 #include "base/Guarded.h"
+#include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
 #include "ui_TForm1.h"
 
 #include <QClipboard>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -38,6 +40,8 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
             [this] { Guarded(session_.dialogs, [this] { controls_.Click(QStringLiteral("Timer1")); }); });
 
     session_.printer = &printerPort_;
+    session_.dataFolder = WritableDataFolder(
+        appFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
     RegisterHandlers(session_);
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();

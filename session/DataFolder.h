@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+struct Session;
+
+// The folder that receives what the program keeps (SaveText, SavePict): the executable's folder
+// when files can be made there, as on the desktops the program was made for; otherwise
+// `userFolder` (made when missing), since a program installed for all users cannot write its own
+// folder. Both end with a path separator, and so does the result.
+QString WritableDataFolder(const QString& appFolder, const QString& userFolder);
+
+// "<data folder>SaveText" and the like, without a separator at the end.
+QString KeptFolder(const Session& session, const QString& name);
