@@ -1,27 +1,15 @@
 #include "DeliveryOnForm.h"
 
-#include "app/Handlers.h"
 #include "delivery/DeliveryChain.h"
 #include "delivery/DeliveryDates.h"
-#include "session/LoadLayout.h"
-#include "session/PaperImage.h"
 
 DeliveryOnForm::DeliveryOnForm()
     : host_(session_), session_(controls_, dialogs_, host_, QStringLiteral(TOBARO_SOURCE_DIR "/")) {
-    Session& s = session_;
+    SelectBenchPaper(session_,
+                     {QStringLiteral("配送伝票（200×120）"), PaperKind::Delivery,
+                      QStringLiteral("forms/delivery_200x120.jpg"), QStringLiteral("forms/delivery_200x120.txt")},
+                     StartShippingDate);
     Controls& c = controls_;
-    s.papers = {{QStringLiteral("配送伝票（200×120）"), PaperKind::Delivery, QStringLiteral("forms/delivery_200x120.jpg"),
-                 QStringLiteral("forms/delivery_200x120.txt")}};
-    c.SetItems(QStringLiteral("ComboBox3"), {s.papers[0].displayName});
-    c.SetCurrentIndex(QStringLiteral("ComboBox3"), 0);
-    c.SetItems(QStringLiteral("ComboBox2"), {QStringLiteral("IPAMincho")});
-    c.SetCurrentIndex(QStringLiteral("ComboBox2"), 0);
-    RegisterHandlers(s);
-    s.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5)); };
-    StartShippingDate(s);
-    LoadLayoutDefinition(s);
-    s.render.TextFramesFlag = 1;
-    LoadPaperImage(s);  // the paper selection decodes the scan; every preview copies it
 
     const std::pair<const char*, QString> fields[] = {
         {"Edit19", QStringLiteral("１２３－４５６７")},

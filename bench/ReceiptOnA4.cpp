@@ -72,22 +72,28 @@ bool WriteA4Receipt(const QString& folder) {
 
 }  // namespace
 
-ReceiptOnA4::ReceiptOnA4() : host_(session_), session_(controls_, dialogs_, host_, dir_.path() + QLatin1Char('/')) {
-    if (!WriteA4Receipt(dir_.path())) return;
-    Session& s = session_;
-    Controls& c = controls_;
-    s.papers = {{QStringLiteral("領収書（A4）"), PaperKind::Receipt, QStringLiteral("forms/receipt_a4.jpg"),
-                 QStringLiteral("forms/receipt_a4.txt")}};
-    c.SetItems(QStringLiteral("ComboBox3"), {s.papers[0].displayName});
+void SelectBenchPaper(Session& s, const PaperEntry& paper, void (*startDate)(Session&)) {
+    Controls& c = s.controls;
+    s.papers = {paper};
+    c.SetItems(QStringLiteral("ComboBox3"), {paper.displayName});
     c.SetCurrentIndex(QStringLiteral("ComboBox3"), 0);
     c.SetItems(QStringLiteral("ComboBox2"), {QStringLiteral("IPAMincho")});
     c.SetCurrentIndex(QStringLiteral("ComboBox2"), 0);
     RegisterHandlers(s);
     s.now = [] { return QDateTime(QDate(2024, 3, 15), QTime(9, 5)); };
-    StartReceiptDate(s);
+    startDate(s);
     LoadLayoutDefinition(s);
     s.render.TextFramesFlag = 1;
     LoadPaperImage(s);  // the paper selection decodes the scan; every preview copies it
+}
+
+ReceiptOnA4::ReceiptOnA4() : host_(session_), session_(controls_, dialogs_, host_, dir_.path() + QLatin1Char('/')) {
+    if (!WriteA4Receipt(dir_.path())) return;
+    SelectBenchPaper(session_,
+                     {QStringLiteral("領収書（A4）"), PaperKind::Receipt, QStringLiteral("forms/receipt_a4.jpg"),
+                      QStringLiteral("forms/receipt_a4.txt")},
+                     StartReceiptDate);
+    Controls& c = controls_;
 
     const std::pair<const char*, QString> fields[] = {
         {"Edit16", QStringLiteral("株式会社")},

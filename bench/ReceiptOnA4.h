@@ -7,6 +7,11 @@
 
 #include <vector>
 
+// Makes `paper` the session's only paper and loads it as the paper selection does, in
+// IPAMincho with text frames on and the clock at 2024-03-15 09:05; `startDate` sets the page's
+// dates from that clock.
+void SelectBenchPaper(Session& session, const PaperEntry& paper, void (*startDate)(Session&));
+
 // Times of one preview, in milliseconds of the process's processor time (Qt's raster engine
 // hands the spans of large fills to its own threads), split where the chain tells the window
 // about its steps.
