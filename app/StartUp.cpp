@@ -1,8 +1,9 @@
 #include "app/StartUp.h"
 
 #include "app/PaperSelection.h"
-#include "base/AppError.h"
+#include "app/Settings.h"
 #include "base/Dialogs.h"
+#include "base/Guarded.h"
 #include "delivery/DeliveryDates.h"
 #include "documents/CompanyRecords.h"
 #include "documents/FontList.h"
@@ -14,24 +15,24 @@
 #include "session/PaperListLoad.h"
 #include "session/Session.h"
 
+// The window itself, when it is made, has its caption, its status bar of one text and its timer
+// stopped; the set-up goes on from there.
 bool RunStartUp(Session& session) {
     // The paper list, with the first paper selected.
     if (!LoadPaperList(session)) {
         ShowPlainMessage(session.dialogs, QStringLiteral("アプリケーションを終了します"));
         return false;
     }
-    LoadLayoutDefinition(session);
-    // The selected paper's scan on the preview surface; a scan that cannot be read is reported
-    // and the set-up goes on without it.
-    try {
-        LoadPaperImage(session);
-    } catch (const AppError& e) {
-        ShowFailure(session.dialogs, e.message());
-    }
-    // "現在のプリンタ": the printer list, showing the current printer.
-    ListPrinters(session);
-    // The fonts of both kinds, the printer page's font and the Japanese font list.
-    StartFonts(session);
+    // That paper's layout and scan. A broken file is reported once, here; the steps that do not
+    // need it still run, so that the window is whole and the paper can be selected again once
+    // the file is mended.
+    const int firstPaper = session.SelectedPaper();
+    const bool layoutRead = Guarded(session.dialogs, [&] { LoadLayoutDefinition(session); });
+    const bool scanRead = Guarded(session.dialogs, [&] { LoadPaperImage(session); });
+    // The remembered papers, printer, fonts and sizes, under a guard of their own.
+    RestoreSettings(session);
+    ListJapaneseFonts(session);
+    session.controls.SetText(QStringLiteral("Edit42"), PrinterFontName(session));
     // The window's size limits; the window takes its lowest height.
     session.host.ApplySizeLimits();
     // The receipt date and slip number, and the shipping date, from today; then the size
@@ -41,8 +42,10 @@ bool RunStartUp(Session& session) {
     StartSizeSpinners(session);
     // The printer named in the printer list becomes current.
     SelectPrinter(session);
-    // The selected paper as if the user had chosen it, then the saved issuer and shipper.
-    SelectPaper(session);
+    // The selected paper as if the user had chosen it; the paper that has just failed would
+    // only fail again with the same message.
+    if ((layoutRead && scanRead) || session.SelectedPaper() != firstPaper)
+        Guarded(session.dialogs, [&] { SelectPaper(session); });
     LoadIssuer(session);
     LoadShipper(session);
     return true;

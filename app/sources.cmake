@@ -6,6 +6,7 @@ target_sources(tobaro_core PRIVATE
   app/PaperSelection.cpp app/PaperSelection.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
   app/ShellHandlers.cpp app/ShellHandlers.h
+  app/Settings.cpp app/Settings.h
   app/SizeReport.cpp app/SizeReport.h
   app/StartUp.cpp app/StartUp.h
   app/WindowGeometry.cpp app/WindowGeometry.h

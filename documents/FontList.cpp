@@ -53,12 +53,6 @@ void SelectListEntry(Session& s, const QString& name) {
     s.controls.SetCurrentIndex(kFontList, IndexIgnoringCase(name, s.controls.Items(kFontList)));
 }
 
-void SetPrinterFont(Session& s, const QString& name) {
-    if (!s.printer) return;
-    s.printer->Page().SetFontFace(name);
-    s.printer->Page().SetFontColor(Qt::black);
-}
-
 void FillList(Session& s, const QStringList& families, bool selectPrinterFont) {
     s.controls.SetItems(kFontList, families);
     if (selectPrinterFont) SelectListEntry(s, PrinterFontName(s));
@@ -67,7 +61,7 @@ void FillList(Session& s, const QStringList& families, bool selectPrinterFont) {
 // A new entry chosen in the list: the kind's font becomes it, on paper and on the preview.
 void FontChosen(Session& s) {
     const QString chosen = s.controls.Text(kFontList);
-    SetPrinterFont(s, chosen);
+    SetPrinterFontName(s, chosen);
     s.preview.Surface().SetFontFace(chosen);
     s.preview.Surface().SetFontColor(Qt::black);
     if (s.CurrentPaperKind == PaperKind::Receipt) {
@@ -116,22 +110,21 @@ QString PrinterFontName(const Session& s, const QString& fallback) {
 
 void UseFontOfKind(Session& s, const QString& name) {
     SelectListEntry(s, name);
-    SetPrinterFont(s, name);
+    SetPrinterFontName(s, name);
     s.controls.SetText(kFontNameField, PrinterFontName(s, name));
 }
 
-void StartFonts(Session& s) {
-    for (QString* name : {&s.ReceiptFontName, &s.DeliveryFontName})
-        if (!FontIsInstalled(*name)) *name = FallbackFontName();
-    const bool delivery = s.SelectedPaper() >= 0 && s.SelectedPaper() < s.papers.size() &&
-                          s.papers[s.SelectedPaper()].kind == PaperKind::Delivery;
-    FillList(s, JapaneseFontFamilies(), false);
-    UseFontOfKind(s, delivery ? s.DeliveryFontName : s.ReceiptFontName);
+void SetPrinterFontName(Session& s, const QString& name) {
+    if (!s.printer) return;
+    s.printer->Page().SetFontFace(name);
+    s.printer->Page().SetFontColor(Qt::black);
 }
+
+void ListJapaneseFonts(Session& s) { FillList(s, JapaneseFontFamilies(), true); }
 
 void RegisterFontHandlers(Session& s) {
     Controls& c = s.controls;
-    c.OnClicked(QStringLiteral("Button16"), [&s] { FillList(s, JapaneseFontFamilies(), true); });
+    c.OnClicked(QStringLiteral("Button16"), [&s] { ListJapaneseFonts(s); });
     c.OnClicked(QStringLiteral("Button6"), [&s] { FillList(s, AllFontFamilies(), true); });
     c.OnClicked(QStringLiteral("Button10"), [&s] { FillList(s, ScalableFontFamilies(), false); });
     c.OnActivated(kFontList, [&s] {

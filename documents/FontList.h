@@ -33,9 +33,10 @@ QString PrinterFontName(const Session& session, const QString& fallback = QStrin
 // and shows the name in Edit42. Paper selection and the start-up use it.
 void UseFontOfKind(Session& session, const QString& name);
 
-// Start-up: the remembered fonts that are not installed fall back to FallbackFontName(); the
-// printer page takes the font of the selected paper's kind; the Japanese fonts are listed.
-void StartFonts(Session& session);
+// The printer page's font name alone (the list and Edit42 follow later at start-up).
+void SetPrinterFontName(Session& session, const QString& name);
+// "日本語フォントのリスト": the Japanese families, the printer page's font selected among them.
+void ListJapaneseFonts(Session& session);
 
 // "日本語フォントのリスト", "現在のフォントと印刷可能なフォントのリスト", "縦ﾌｫﾝﾄ除外･ｿｰﾄ" and the
 // choice of an entry.

@@ -44,6 +44,7 @@ std::optional<QString> ApplyDeliveryKey(DeliveryElement& element, CoverOffsets& 
     if (!field) return std::nullopt;
     const std::optional<double> number = ParseLayoutNumber(value);
     if (!number) return NotANumberMessage(value);
+    if (auto problem = OutOfRangeProblem(value, *number)) return problem;
     element.*field = *number;
     CopyToCover(key, *number, cover);
     return std::nullopt;

@@ -76,3 +76,8 @@ std::optional<double> ParseLayoutNumber(const QString& text) {
 QString NotANumberMessage(const QString& value) {
     return QStringLiteral("'%1' は浮動小数点数ではありません").arg(value);
 }
+
+std::optional<QString> OutOfRangeProblem(const QString& value, double number) {
+    if (std::fabs(number) <= kFarthestLayoutMm) return std::nullopt;
+    return QStringLiteral("位置または大きさの値 '%1' が範囲を超えています").arg(value);
+}

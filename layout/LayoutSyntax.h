@@ -29,3 +29,9 @@ std::optional<double> ParseLayoutNumber(const QString& text);
 
 // Why a value was refused, as the user sees it (the full stop is added when it is shown).
 QString NotANumberMessage(const QString& value);
+
+// The farthest a layout number may lie from 0, in millimetres for positions and sizes: far beyond
+// any paper, yet near enough that every conversion to dots stays a whole number.
+inline constexpr double kFarthestLayoutMm = 100000;
+// The problem with a number beyond kFarthestLayoutMm either way; nothing for one within.
+std::optional<QString> OutOfRangeProblem(const QString& value, double number);

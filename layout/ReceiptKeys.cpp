@@ -101,6 +101,7 @@ std::optional<QString> ApplyNumberedKey(ReceiptElement& element, const LayoutCou
         if (numbered->ending != ending) continue;
         const std::optional<double> number = ParseLayoutNumber(value);
         if (!number) return NotANumberMessage(value);
+        if (auto problem = OutOfRangeProblem(value, *number)) return problem;
         if (index < (element.*numbers).size()) (element.*numbers)[index] = *number;
     }
     return std::nullopt;
@@ -124,6 +125,7 @@ std::optional<QString> ApplyReceiptKey(ReceiptElement& element, LayoutCounters& 
             Resize(element, group, int(count));
             counters.*group.counter = int(count);
         }
+        if (auto problem = OutOfRangeProblem(value, *number)) return problem;
         element.*field = *number;
         CopyToCover(key, *number, cover);
         return std::nullopt;

@@ -5,15 +5,10 @@
 #include <QDir>
 #include <QTemporaryFile>
 
-namespace {
-
-// Whether a file can be made in the folder: the only sure test, whatever the permissions say.
 bool CanMakeFilesIn(const QString& folder) {
     QTemporaryFile probe(folder + QStringLiteral("write-test-XXXXXX"));
     return probe.open();
 }
-
-}  // namespace
 
 QString WritableDataFolder(const QString& appFolder, const QString& userFolder) {
     if (CanMakeFilesIn(appFolder)) return appFolder;

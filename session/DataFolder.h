@@ -4,6 +4,10 @@
 
 struct Session;
 
+// Whether a file can be made in the folder (ending with a path separator): the only sure test,
+// whatever the permissions say.
+bool CanMakeFilesIn(const QString& folder);
+
 // The folder that receives what the program keeps (SaveText, SavePict): the executable's folder
 // when files can be made there, as on the desktops the program was made for; otherwise
 // `userFolder` (made when missing), since a program installed for all users cannot write its own

@@ -8,7 +8,10 @@
 #include "layout/ReceiptKeys.h"
 #include "session/Session.h"
 
+#include <QDir>
+
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -43,6 +46,31 @@ QString LoadedStatus(const QString& kindCaption, const QString& displayName) {
     return kindCaption + QStringLiteral("「\"") + displayName + QStringLiteral("\"」を読み込みました");
 }
 
+// Which file, line and key a refused value stands on, before the reason.
+QString LineProblem(const QString& path, int lineNumber, const QString& key, const QString& problem) {
+    return QStringLiteral("用紙定義ファイル \"%1\" の %2行目 %3 : %4")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(lineNumber)
+        .arg(TrimBlanks(key), problem);
+}
+
+// Bytes that are not text in the file's encoding arrive as U+FFFD and would print as "�". The
+// user hears of them with the lines where they are, once: loading the same file again right
+// after (the start-up loads the selected paper twice) says nothing new.
+void ReportUnreadableCharacters(Session& session, const QString& path, const QStringList& lines) {
+    QStringList numbers;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QChar::ReplacementCharacter)) numbers << QString::number(i + 1);
+    const QString reportedBefore = std::exchange(session.unreadableLayoutReported, numbers.isEmpty() ? QString() : path);
+    if (numbers.isEmpty() || reportedBefore == path) return;
+    session.dialogs.Show({QStringLiteral("用紙定義ファイルの読込"),
+                          QStringLiteral("用紙定義ファイルに文字として読めないバイトがあります\r\n\"%1\" の %2行目\r\n"
+                                         "(読めない文字は「�」として印字されます。ファイルを Shift_JIS "
+                                         "または UTF-8 で保存し直して下さい)")
+                              .arg(QDir::toNativeSeparators(path), numbers.join(QStringLiteral("、"))),
+                          MessageIcon::Warning, MessageButtons::Ok});
+}
+
 void ConfirmGenerator(Dialogs& dialogs, const QString& question, const QString& done) {
     const MessageAnswer answer =
         dialogs.Show({QStringLiteral("確認"), question, MessageIcon::Question, MessageButtons::YesCancel});
@@ -71,16 +99,18 @@ void LoadLayoutDefinition(Session& session) {
         ShowError(session.dialogs, QStringLiteral("情報"),
                   QStringLiteral("「DirList.txt」内に記述されている用紙定義ファイルの読み込みで、エラーが発生しました"));
 
+    ReportUnreadableCharacters(session, path, file.lines);
+
     session.counters = LayoutCounters{};
     const bool receipt = paper.kind == PaperKind::Receipt;
     const bool delivery = paper.kind == PaperKind::Delivery;
-    for (const QString& line : file.lines) {
-        const LayoutLine split = SplitLayoutLine(line);
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const LayoutLine split = SplitLayoutLine(file.lines[i]);
         std::optional<QString> problem;
         if (receipt)
             problem = ApplyReceiptKey(session.receipt, session.counters, session.render.cover, split.key, split.value);
         if (delivery) problem = ApplyDeliveryKey(session.delivery, session.render.cover, split.key, split.value);
-        if (problem) throw AppError(*problem);
+        if (problem) throw AppError(LineProblem(path, int(i + 1), split.key, *problem));
     }
 
     const QString displayName = session.controls.Text(QStringLiteral("ComboBox3"));

@@ -28,6 +28,12 @@ int ReducedHeight(int pictWidth, int pictHeight, int width) {
 }
 
 bool ReducedCopy::Update(const PreviewSurface& preview, int width, int height) {
+    // No paper image yet (its file could not be read), or no room: there is nothing to show.
+    if (preview.Image().isNull() || width <= 0 || height <= 0) {
+        const bool changed = !image_.isNull();
+        image_ = QImage();
+        return changed;
+    }
     if (!image_.isNull() && version_ == preview.Version() && image_.size() == QSize(width, height)) return false;
     image_ = ShrinkBitmap(preview.Image(), width, height);
     version_ = preview.Version();

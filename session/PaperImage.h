@@ -20,7 +20,8 @@ int ReducedHeight(int pictWidth, int pictHeight, int width);
 // lines and at its end); the copy is made again only when the surface or the size has changed.
 class ReducedCopy {
 public:
-    // Makes the copy by ShrinkBitmap when it is out of date and returns true then.
+    // Makes the copy by ShrinkBitmap when it is out of date and returns true then; with no paper
+    // image or no room the copy is empty.
     bool Update(const PreviewSurface& preview, int width, int height);
     const QImage& Image() const { return image_; }
 

@@ -30,6 +30,7 @@ struct Session {
     WindowHost& host;
     QString appFolder;   // the executable's folder, ending with a path separator
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
+    QString configFolder;  // the user's folder for the settings file; empty: beside the executable only
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool DeveloperMode = false;
 
@@ -46,6 +47,7 @@ struct Session {
     ReceiptElement receipt;
     DeliveryElement delivery;
     LayoutCounters counters;
+    QString unreadableLayoutReported;  // the layout file whose unreadable bytes were shown last
 
     // --- rendering
     RenderContext render;

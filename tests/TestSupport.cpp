@@ -53,6 +53,10 @@ void TestSession::WriteFile(const QString& relative, const QByteArray& bytes) co
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
+void TestSession::WriteSettings(const QString& text) const {
+    WriteFile(ApplicationTitle() + QStringLiteral(".ini"), "\xEF\xBB\xBF" + text.toUtf8());
+}
+
 QString SourcePath(const QString& relative) {
     return QStringLiteral(TOBARO_SOURCE_DIR "/") + relative;
 }

@@ -75,6 +75,8 @@ struct TestSession {
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     // Writes raw bytes, creating folders on the way.
     void WriteFile(const QString& relative, const QByteArray& bytes) const;
+    // The settings file of the last run, as the program writes it (UTF-8 with a byte-order mark).
+    void WriteSettings(const QString& text) const;
 };
 
 // Folder of the repository, for fixtures and sample forms.

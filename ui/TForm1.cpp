@@ -2,6 +2,7 @@
 
 #include "app/DeveloperMode.h"
 #include "app/Handlers.h"
+#include "app/Settings.h"
 #include "app/StartUp.h"
 #include "app/WindowGeometry.h"
 #include "base/Guarded.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     session_.printer = &printerPort_;
     session_.dataFolder = WritableDataFolder(
         appFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
+    session_.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');
     RegisterHandlers(session_);
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
@@ -94,6 +96,12 @@ void TForm1::CentreWindow() {
 }
 
 void TForm1::CloseMainWindow() { close(); }
+
+// Every way of closing the window comes here; the program ends even when nothing could be saved.
+void TForm1::closeEvent(QCloseEvent* event) {
+    Guarded(session_.dialogs, [this] { SaveSettings(session_); });
+    QMainWindow::closeEvent(event);
+}
 
 QSize TForm1::ControlSize(const QString& name) {
     const QWidget* widget = findChild<QWidget*>(name);

@@ -35,8 +35,8 @@ struct PaperSelection : ::testing::Test {
         port.current = QStringLiteral("P1");
         s.printer = &port;
         c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-        s.ReceiptFontName = QStringLiteral("IPAGothic");
-        s.DeliveryFontName = QStringLiteral("IPAMincho");
+        t.WriteSettings(QStringLiteral("[Setting]\r\nR_FormName=領収書A\r\nD_FormName=配送B\r\n"
+                                       "R_FONT=IPAGothic\r\nD_FONT=IPAMincho\r\n"));
         RegisterHandlers(s);
     }
     void Start(bool developerMode = false) {

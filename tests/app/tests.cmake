@@ -1,6 +1,7 @@
 target_sources(core_tests PRIVATE
   app/DeveloperModeTest.cpp
   app/PaperSelectionTest.cpp
+  app/SettingsTest.cpp
   app/SampleFormsTest.cpp
   app/WindowGeometryTest.cpp
 )

@@ -36,6 +36,7 @@ TEST(DeliveryKeys, FormUnknownKeysAndBadValues) {
         {"[TO-NAME-X]", "", QStringLiteral("'' は浮動小数点数ではありません")},
         {"[TO-NAME-X]", "1,5", QStringLiteral("'1,5' は浮動小数点数ではありません")},
         {"[COV-X]", "x", QStringLiteral("'x' は浮動小数点数ではありません")},
+        {"[COV-X]", "1e300", QStringLiteral("位置または大きさの値 '1e300' が範囲を超えています")},
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyDeliveryKey(element, cover, c.key, c.value), c.problem);
     EXPECT_EQ(element.FORM, "伝票, 2枚複写");

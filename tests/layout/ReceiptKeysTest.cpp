@@ -137,6 +137,8 @@ TEST(ReceiptKeys, LinesThatCannotBeTakenChangeNothing) {
         {"[LINE],-2.5", "範囲チェックエラー"},
         {"[TEXT],1e12", "[TEXT] の値 '1e12' が上限 10000 を超えています"},
         {"[LINE],10001", "[LINE] の値 '10001' が上限 10000 を超えています"},
+        {"[MONEY-X],-1e6", "位置または大きさの値 '-1e6' が範囲を超えています"},
+        {"[TEXT_1-H],100000.5", "位置または大きさの値 '100000.5' が範囲を超えています"},
     };
     for (const Case& c : cases) {
         const Applied a = ApplyLines({c.line}, start);
@@ -152,8 +154,9 @@ TEST(ReceiptKeys, LinesThatCannotBeTakenChangeNothing) {
 }
 
 TEST(ReceiptKeys, CountsAtTheEdges) {
-    const Applied a = ApplyLines({"[TEXT],-0.5", "[LINE],10000"});
+    const Applied a = ApplyLines({"[TEXT],-0.5", "[LINE],10000", "[MONEY-X],-100000"});
     EXPECT_TRUE(a.problems.isEmpty());
+    EXPECT_EQ(a.element.MONEY_X, -100000);  // the farthest a value may lie
     EXPECT_EQ(a.counters.LayoutTextCount, 0);  // truncated toward zero, not negative
     EXPECT_EQ(a.element.TEXT, -0.5);
     EXPECT_EQ(a.counters.LayoutLineCount, 10000);

@@ -1,4 +1,5 @@
 #include "session/LoadLayout.h"
+#include "session/PaperImage.h"
 
 #include "app/Handlers.h"
 #include "app/StartUp.h"
@@ -178,14 +179,16 @@ TEST_F(LoadLayout, UnreadableFileIsReportedAndThePageStillUpdated) {
 TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
     struct Case {
         QString badLine;
-        QString shown;
+        QString shown;  // after the file, the line and the key
     } cases[] = {
-        {"[MONEY-X],12,5", "'12,5' は浮動小数点数ではありません."},
-        {"[MONEY-X],", "'' は浮動小数点数ではありません."},
-        {"[TEXT],-1", "範囲チェックエラー."},
-        {"[LINE],1e12", "[LINE] の値 '1e12' が上限 10000 を超えています."},
+        {"[MONEY-X],12,5", "[MONEY-X] : '12,5' は浮動小数点数ではありません."},
+        {"[MONEY-X],", "[MONEY-X] : '' は浮動小数点数ではありません."},
+        {"[TEXT],-1", "[TEXT] : 範囲チェックエラー."},
+        {"[MONEY-X],1e300 // far away", "[MONEY-X] : 位置または大きさの値 '1e300' が範囲を超えています."},
+        {"[LINE],1e12", "[LINE] : [LINE] の値 '1e12' が上限 10000 を超えています."},
     };
     Select(0);
+    const QString where = QStringLiteral("用紙定義ファイル \"%1\" の 5行目 ").arg(t.Path("forms/a.txt"));
     for (const Case& c : cases) {
         s.receipt = ReceiptElement{};
         t.dialogs.messages.clear();
@@ -195,7 +198,7 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
             LoadLayoutDefinition(s);
             ADD_FAILURE() << "no failure for " << c.badLine.toStdString();
         } catch (const AppError& e) {
-            EXPECT_EQ(FailureText(e.message()), c.shown);
+            EXPECT_EQ(FailureText(e.message()), where + c.shown);
         }
         EXPECT_EQ(s.receipt.ATENA, 1);
         EXPECT_EQ(s.receipt.MONEY_Y, 4);
@@ -210,8 +213,29 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
     Guarded(t.dialogs, [&] { t.controls.Click("Button26"); });
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].caption, ApplicationTitle());
-    EXPECT_EQ(t.dialogs.messages[0].text, cases[3].shown);
+    EXPECT_EQ(t.dialogs.messages[0].text, where + cases[4].shown);
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
+}
+
+// Bytes that are not code page 932 text: the file and its lines are named once, and the load
+// goes on with the rest of the line as it could be read.
+TEST_F(LoadLayout, BytesThatAreNoTextAreReportedOnce) {
+    Select(0);
+    Layout("forms/a.txt", "");
+    t.WriteFile("forms/a.txt", "[TEXT],2\r\n[TEXT_1-STR],\x82\xa0\x81\r\n[TEXT_2-STR],\x85\x40ok\r\n[ATENA-H],7\r\n");
+    LoadLayoutDefinition(s);
+    LoadLayoutDefinition(s);  // the same file again, as the start-up does
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(t.dialogs.messages[0].text.contains(QStringLiteral("\"%1\" の 2、3行目").arg(t.Path("forms/a.txt"))))
+        << t.dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(s.receipt.ATENA_H, 7);
+
+    Layout("forms/a.txt", "[ATENA-H],6\r\n");  // mended
+    LoadLayoutDefinition(s);
+    t.WriteFile("forms/a.txt", "[TEXT],1\r\n[TEXT_1-STR],\x81\r\n");  // broken again: said again
+    LoadLayoutDefinition(s);
+    EXPECT_EQ(t.dialogs.messages.size(), 2u);
 }
 
 TEST_F(LoadLayout, GeneratorButtonsOnlyAsk) {
@@ -299,6 +323,7 @@ struct StartUpInFolder : ::testing::Test {
                                        .toUtf8()
                                        .prepend("\xEF\xBB\xBF"));
         t.WriteFile("forms/d.txt", "[TO-POD],1");
+        Settings(PaperKind::Receipt);
         ASSERT_TRUE(QDir::setCurrent(t.dir.path()));
         t.controls.SetObserver([this](const QString& name, Controls::Property) {
             if (name == "StatusBar1") statusTexts << t.controls.Text(name);
@@ -306,6 +331,12 @@ struct StartUpInFolder : ::testing::Test {
         RegisterHandlers(t.session);
     }
     void TearDown() override { QDir::setCurrent(previousFolder); }
+    // The last run's papers and installed fonts, so that only the forms speak.
+    void Settings(const QString& kind) {
+        t.WriteSettings(QStringLiteral("[Setting]\r\nFormType=%1\r\nR_FormName=A\r\nD_FormName=D\r\n"
+                                       "R_FONT=IPAGothic\r\nD_FONT=IPAMincho\r\n")
+                            .arg(kind));
+    }
 };
 
 }  // namespace
@@ -319,14 +350,52 @@ TEST_F(StartUpInFolder, LoadsTheFirstPapersLayout) {
     EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
 }
 
-TEST_F(StartUpInFolder, ABadValueEndsTheSetUpThere) {
+// A broken layout is shown once, naming where it breaks; every step that does not need it runs,
+// so that the window is whole and the paper can be selected again once the file is mended.
+TEST_F(StartUpInFolder, ABrokenLayoutIsShownOnceAndTheSetUpFinishes) {
     t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8,5\r\n");
-    try {
-        RunStartUp(t.session);
-        ADD_FAILURE() << "the set-up went on";
-    } catch (const AppError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'8,5' は浮動小数点数ではありません"));
-    }
+    EXPECT_TRUE(RunStartUp(t.session));
+    ASSERT_EQ(t.dialogs.Texts(),
+              QStringList{QStringLiteral("用紙定義ファイル \"%1\" の 2行目 [ATENA-H] : '8,5' は浮動小数点数ではありません.")
+                              .arg(t.Path("forms/a.txt"))});
     EXPECT_EQ(t.session.receipt.ATENA, 1);
-    EXPECT_EQ(statusTexts, QStringList{"用紙定義ファイルの読み込み"});
+    EXPECT_TRUE(t.host.calls.contains("ApplySizeLimits"));
+    EXPECT_FALSE(t.controls.Text("Edit4").isEmpty());  // the dates
+    EXPECT_FALSE(t.controls.Text("Edit29").isEmpty());
+    EXPECT_EQ(t.controls.UpDown("UpDown3").max, 12);  // the size spinners
+    EXPECT_FALSE(t.controls.Items("ComboBox2").isEmpty());  // the font list
+    EXPECT_EQ(t.session.pictWidth, 1035);  // the scan is there all the same
+
+    t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8.5\r\n");
+    t.controls.Activate("ComboBox3", 0);
+    EXPECT_EQ(t.dialogs.Texts().size(), 1u);
+    EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
+}
+
+TEST_F(StartUpInFolder, ARememberedPaperThatIsBrokenIsShownOnce) {
+    t.WriteFile("forms/a.txt", "[ATENA],1\r\n");
+    t.WriteFile("forms/d.txt", "[TO-POD],1\r\n[TO-NAME-X],9e9\r\n");
+    Settings(PaperKind::Delivery);
+    EXPECT_TRUE(RunStartUp(t.session));
+    ASSERT_EQ(t.dialogs.Texts(),
+              QStringList{QStringLiteral("用紙定義ファイル \"%1\" の 2行目 [TO-NAME-X] : 位置または大きさの値 '9e9' が範囲を超えています.")
+                              .arg(t.Path("forms/d.txt"))});
+    EXPECT_EQ(t.session.CurrentPaperKind, PaperKind::Delivery);
+    EXPECT_FALSE(t.controls.Text("Edit7").isEmpty());  // the slip number
+}
+
+// A scan cut short is shown once; the reduced preview then has nothing to show and says nothing.
+TEST_F(StartUpInFolder, ATruncatedScanIsShownOnce) {
+    t.WriteFile("forms/a.txt", "[ATENA],1\r\n");
+    QFile scan(SourcePath("forms/receipt_146x103.jpg"));
+    ASSERT_TRUE(scan.open(QIODevice::ReadOnly));
+    t.WriteFile("forms/receipt_146x103.jpg", scan.readAll().left(3000));
+    EXPECT_TRUE(RunStartUp(t.session));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages[0].text.contains("receipt_146x103.jpg")) << t.dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(t.session.pictWidth, 0);
+    ReducedCopy copy;
+    EXPECT_NO_THROW(copy.Update(t.session.preview, 403, 284));
+    EXPECT_TRUE(copy.Image().isNull());
+    EXPECT_FALSE(t.controls.Text("Edit4").isEmpty());
 }

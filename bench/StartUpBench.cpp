@@ -1,0 +1,161 @@
+// From the process start to the main window shown with the last paper's preview, under the
+// offscreen platform with the sample forms. Each measurement starts this program again as a
+// child, which starts up as the program does and says "ready" once the reduced preview shows the
+// paper; the child also times the parts of its start-up (see the counters).
+//
+//   cmake -S . -B build-startup -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON
+//   cmake --build build-startup --target startup_bench
+//   QT_QPA_PLATFORM=offscreen build-startup/bin/startup_bench --benchmark_repetitions=15
+
+#include "base/Dialogs.h"
+#include "base/TextFile.h"
+#include "layout/LayoutSyntax.h"
+#include "layout/PaperList.h"
+#include "layout/ReceiptKeys.h"
+#include "render/BitmapUtils.h"
+#include "render/Jpeg.h"
+#include "ui/ImageView.h"
+#include "ui/QtTranslations.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+#include "ui/UiFont.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+// A clean start asks nothing; any message would be a fault of the bench's folder.
+class CountingDialogs : public Dialogs {
+public:
+    MessageAnswer Show(const MessageRequest& request) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return MessageAnswer::Ok;
+    }
+    std::optional<QString> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+double Ms(QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed()) / 1e6; }
+
+// The child: main.cpp's start, then a report of where the time went, in milliseconds.
+int RunChild(int argc, char** argv, const QString& folder) {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    QApplication app(argc, argv);
+    UseJapaneseUiFont(app);
+    UseSystemQtTranslations(app, QLocale::system());
+    const double application = Ms(sinceMain);
+    QDir::setCurrent(folder);
+    CountingDialogs dialogs;
+    if (!CheckPaperList(dialogs)) return 2;
+
+    // The font list's first use pays for the enumeration; it is timed on its own here.
+    QElapsedTimer part;
+    part.start();
+    const int families = static_cast<int>(QFontDatabase::families().size());
+    const double fontEnumeration = Ms(part);
+
+    part.restart();
+    TForm1 form1(dialogs, folder + QLatin1Char('/'));
+    TForm2 form2;
+    form1.SetImageWindow(&form2);
+    const double startUp = Ms(part);
+    part.restart();
+    form1.show();
+    const ImageView* image2 = form1.findChild<ImageView*>(QStringLiteral("Image2"));
+    if (!image2) return 3;
+    while (image2->Image().isNull() || !form1.isVisible())
+        app.processEvents(QEventLoop::AllEvents, 5);
+    app.processEvents();
+    const double shown = Ms(part);
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    // The parts of the start-up, once more on their own: the paper's decoding, its layout and
+    // the shrink to the reduced preview.
+    const PaperEntry& paper = form1.session().papers[form1.session().SelectedPaper()];
+    part.restart();
+    const QImage scan = ReadJpeg(folder + QLatin1Char('/') + paper.imagePath);
+    const double jpeg = Ms(part);
+    part.restart();
+    ReceiptElement receipt;
+    LayoutCounters counters;
+    CoverOffsets cover;
+    for (const QString& line : ReadTextLines(folder + QLatin1Char('/') + paper.layoutPath).lines) {
+        const LayoutLine split = SplitLayoutLine(line);
+        (void)ApplyReceiptKey(receipt, counters, cover, split.key, split.value);
+    }
+    const double layout = Ms(part);
+    const QSize reduced = image2->Image().size();
+    part.restart();
+    (void)ShrinkBitmap(scan, reduced.width(), reduced.height());
+    const double shrink = Ms(part);
+    std::printf("application %f\nfonts %f\nstartup %f\nshown %f\njpeg %f\nlayout %f\nshrink %f\nfamilies %d\n",
+                application, fontEnumeration, startUp, shown, jpeg, layout, shrink, families);
+    std::fflush(stdout);
+    std::_Exit(0);  // as measured: nothing of the close (no settings written)
+}
+
+// The sample forms and a settings file of a last run that ended on the B6 receipt.
+QString MakeFolder(QTemporaryDir& dir) {
+    const QDir source(QStringLiteral(TOBARO_SOURCE_DIR "/forms"));
+    QDir(dir.path()).mkpath(QStringLiteral("forms"));
+    for (const QString& name : source.entryList(QDir::Files)) {
+        const QString target = name == kPaperListFile ? dir.filePath(name) : dir.filePath(QStringLiteral("forms/") + name);
+        QFile::copy(source.filePath(name), target);
+    }
+    QFile ini(dir.filePath(QStringLiteral("startup_bench.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("\uFEFF[Setting]\r\nFormType=領収書\r\nR_FormName=領収書（B6・182×128）\r\n"
+                                 "D_FormName=配送伝票（178×108）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n")
+                      .toUtf8());
+    return dir.path();
+}
+
+void ProcessStartToPreview(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString folder = MakeFolder(dir);
+    std::map<std::string, double> parts;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), folder});
+        while (child.waitForReadyRead(30000) && !child.canReadLine()) {}
+        const double elapsed = timer.nsecsElapsed() / 1e9;
+        if (child.readLine().trimmed() != "ready") state.SkipWithError("the child did not start");
+        state.SetIterationTime(elapsed);
+        child.waitForFinished(30000);
+        while (child.canReadLine()) {
+            const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+            if (words.size() == 2) parts[words[0].toStdString()] += words[1].toDouble();
+        }
+    }
+    for (const auto& [name, total] : parts)
+        state.counters[name + (name == "families" ? "" : "_ms")] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(ProcessStartToPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--child") return RunChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);  // for applicationFilePath
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
