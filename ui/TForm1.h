@@ -87,5 +87,4 @@ private:
     bool sizeLocked_ = false;
 
     void ApplySizeConstraints();
-    void FitMaximizedHeight();
 };
