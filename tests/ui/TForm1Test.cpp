@@ -115,9 +115,10 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
     EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
 
-    form->resize(QSize(1300, 900));
-    EXPECT_EQ(form->size(), QSize(1300, 900));
-    EXPECT_EQ(form->maximumSize(), QSize(1300, 900));
+    // The test screen is 800 pixels wide and lower than the window's lowest height.
+    form->resize(QSize(760, lowest));
+    EXPECT_EQ(form->size(), QSize(760, lowest));
+    EXPECT_EQ(form->maximumSize(), QSize(760, lowest));
 
     QTest::mouseClick(Widget(QStringLiteral("CheckBox6")), Qt::LeftButton, {}, QPoint(6, 8));
     EXPECT_FALSE(form->controls().Checked(QStringLiteral("CheckBox6")));
@@ -126,8 +127,8 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     EXPECT_GE(form->minimumHeight(), lowest);
     EXPECT_LT(form->minimumHeight(), lowest + 16);
     EXPECT_EQ((form->minimumHeight() - form->baseSize().height()) % 16, 0);
-    EXPECT_EQ((1300 - form->baseSize().width()) % 16, 0);
-    EXPECT_EQ((900 - form->baseSize().height()) % 16, 0);
+    EXPECT_EQ((760 - form->baseSize().width()) % 16, 0);
+    EXPECT_EQ((lowest - form->baseSize().height()) % 16, 0);
     EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_EQ(form->sizeIncrement(), QSize(16, 16));
 
