@@ -1,5 +1,6 @@
 #include "app/Handlers.h"
 
+#include "app/DocumentMenu.h"
 #include "app/PaperSelection.h"
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
@@ -24,4 +25,5 @@ void RegisterHandlers(Session& session) {
     RegisterCompanyRecordHandlers(session);
     RegisterFontHandlers(session);
     RegisterPaperSelectionHandlers(session);
+    RegisterDocumentHandlers(session);
 }

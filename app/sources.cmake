@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   app/DeveloperMode.cpp app/DeveloperMode.h
+  app/DocumentMenu.cpp app/DocumentMenu.h
   app/Handlers.cpp app/Handlers.h
   app/HelpAbout.cpp app/HelpAbout.h
   app/MakerInfo.cpp app/MakerInfo.h

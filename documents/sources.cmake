@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   documents/CompanyRecords.cpp documents/CompanyRecords.h
+  documents/SavedDocument.cpp documents/SavedDocument.h
   documents/FontList.cpp documents/FontList.h
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h
 )

@@ -3,6 +3,7 @@
 # come back as PDF files. Safe to run again.
 #   Tobaro_PLQ180  the test PPD at its default 180 dpi
 #   Tobaro_PLQ360  the same printer set to 360 dpi
+#   Tobaro_PLQ360_Bottom9  the printer at 360 dpi with a bottom margin of 9 pt on its passbook sheet
 #   Tobaro_Refusing  the same printer refusing every job
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
 set -euo pipefail
@@ -27,14 +28,22 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   lpstat -r | grep -q "is running" || { echo "cupsd did not start" >&2; exit 1; }
 fi
 
-add_queue() {  # name resolution; adding a queue again brings it up to date with the fixture
-  local name=$1 resolution=$2
-  $sudo lpadmin -p "$name" -E -v cups-pdf:/tobaro -P "$fixtures/TobaroPLQ.ppd" \
+add_queue() {  # name resolution [ppd]; adding a queue again brings it up to date with the fixture
+  local name=$1 resolution=$2 ppd=${3:-$fixtures/TobaroPLQ.ppd}
+  $sudo lpadmin -p "$name" -E -v cups-pdf:/tobaro -P "$ppd" \
     -o "Resolution=$resolution" -o printer-error-policy=abort-job \
     2> >(grep -v "drivers are deprecated" >&2)
 }
 add_queue Tobaro_PLQ180 180dpi
 add_queue Tobaro_PLQ360 360dpi
+
+# A margin that is no whole number of dots at 180 dpi and 45 dots at 360.
+bottom9=$(mktemp --suffix=.ppd)
+sed 's/^\*ImageableArea Passbook\(.*\): "12 24 396 784"/*ImageableArea Passbook\1: "12 9 396 784"/' \
+  "$fixtures/TobaroPLQ.ppd" >"$bottom9"
+grep -q '"12 9 396 784"' "$bottom9" || { echo "the passbook sheet's printable area was not found" >&2; exit 1; }
+add_queue Tobaro_PLQ360_Bottom9 360dpi "$bottom9"
+rm -f "$bottom9"
 
 # A printer that refuses every job, for the failure paths.
 add_queue Tobaro_Refusing 180dpi

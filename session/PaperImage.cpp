@@ -4,6 +4,7 @@
 #include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
 #include "session/DataFolder.h"
+#include "session/ProposedName.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -40,27 +41,12 @@ bool ReducedCopy::Update(const PreviewSurface& preview, int width, int height) {
     return true;
 }
 
-namespace {
-
-// Characters a file name cannot hold on the systems the program runs on, controls included;
-// an addressee like "A/B" must not lead into another folder.
-QString AsFileName(QString name) {
-    for (QChar& c : name)
-        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) c = u'_';
-    return name;
-}
-
-}  // namespace
-
 QString ProposedImageName(const Session& session) {
-    const QString time = session.now().toString(QStringLiteral("yyMMdd_HHmm"));
     const Controls& c = session.controls;
     if (c.CurrentIndex(QStringLiteral("PageControl1")) == 1)
-        return AsFileName(time + QStringLiteral(" 配送伝票_「") + c.Text(QStringLiteral("Edit24")) + QStringLiteral("」"));
-    QString amount = c.Text(QStringLiteral("Edit1"));
-    amount.remove(u',').remove(u'-').remove(u'\\');
-    return AsFileName(time + QStringLiteral(" 領収書_「") + c.Text(QStringLiteral("Edit2")) + QStringLiteral("」_") + amount +
-                      QStringLiteral("円"));
+        return ProposedFileName(session, QStringLiteral("配送伝票_「") + c.Text(QStringLiteral("Edit24")) + QStringLiteral("」"));
+    return ProposedFileName(session, QStringLiteral("領収書_「") + c.Text(QStringLiteral("Edit2")) + QStringLiteral("」_") +
+                                         AmountForFileName(c.Text(QStringLiteral("Edit1"))) + QStringLiteral("円"));
 }
 
 void SaveImage(Session& session) {

@@ -3,5 +3,6 @@ target_sources(tobaro_core PRIVATE
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h
   session/PaperListLoad.cpp session/PaperListLoad.h
+  session/ProposedName.cpp session/ProposedName.h
   session/Session.h
 )

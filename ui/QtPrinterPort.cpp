@@ -62,6 +62,9 @@ void QtPrinterPort::Use(const QPrinterInfo& info) {
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     // Qt keeps the paper of the locale; the printer's own default paper is what applies.
     if (info.defaultPageSize().isValid()) printer->setPageSize(info.defaultPageSize());
+    // A new page size keeps the margins Qt started with where they fit; the page's printable area
+    // is the printer's own for this size, whose margins Qt reports as the least.
+    printer->setPageMargins(printer->pageLayout().minimumMargins(), printer->pageLayout().units());
     int dpi = CupsDefaultResolution(info.printerName());
     if (dpi <= 0) {
         const QList<int> offered = info.supportedResolutions();

@@ -31,7 +31,6 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     ui_->statusbar->setFixedHeight(24);
     // Dragging the border sizes the window in steps.
     setSizeIncrement(kWindowSizeStep, kWindowSizeStep);
-    setBaseSize(0, 0);
 
     MakeFontList(ui_->ComboBox2);
     binding_ = new ControlBinding(this, controls_, dialogs);
@@ -79,14 +78,28 @@ void TForm1::ApplySizeConstraints() {
         setFixedSize(size());
         return;
     }
-    setMinimumSize(minimumSize_);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumSize(LowestSizeOnSteps(minimumSize_, baseSize()));
+    // Maximised, the window stays maximised (the platform's width) and takes the height at which
+    // the reduced preview fills the right column, where the window manager honours a height limit.
+    const int outerExtra = frameGeometry().height() - height();
+    const bool limitHeight = isMaximized() && session_.MaximizedHeight - outerExtra >= minimumHeight();
+    setMaximumSize(QWIDGETSIZE_MAX, limitHeight ? session_.MaximizedHeight - outerExtra : QWIDGETSIZE_MAX);
 }
 
 void TForm1::resize(const QSize& size) {
     setMinimumSize(minimumSize_);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QMainWindow::resize(size.expandedTo(minimumSize_));
+    QSize wanted = size.expandedTo(minimumSize_);
+    // The whole window stays within the screen's available area, the fit buttons' widths included.
+    if (const QScreen* area = screen()) {
+        const QSize decoration = frameGeometry().size() - QMainWindow::size();
+        const QRect fitted = FittedToArea(QRect(frameGeometry().topLeft(), wanted + decoration), area->availableGeometry());
+        wanted = (fitted.size() - decoration).expandedTo(minimumSize_);
+        if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
+    }
+    // The user's drags go in steps; the steps start from a base that keeps this size exact.
+    setBaseSize(StepBase(wanted));
+    QMainWindow::resize(wanted);
     ApplySizeConstraints();
 }
 
@@ -110,21 +123,7 @@ QSize TForm1::ControlSize(const QString& name) {
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMaximized() && session_.MaximizedHeight > 0)
-        QTimer::singleShot(0, this, [this] { FitMaximizedHeight(); });
-}
-
-// Maximised, the window spans the screen's width from its left edge but keeps its top and takes
-// the height at which the reduced preview fills the right column.
-void TForm1::FitMaximizedHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!isMaximized() || !screen) return;
-    // normalGeometry() is the client area's; move() places the frame.
-    const int top = normalGeometry().top() - (geometry().top() - frameGeometry().top());
-    const QSize frame = frameGeometry().size() - size();
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    move(screen->availableGeometry().left(), top);
-    resize(screen->availableGeometry().width() - frame.width(), session_.MaximizedHeight - frame.height());
+    if (event->type() == QEvent::WindowStateChange) ApplySizeConstraints();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -88,5 +88,4 @@ private:
     bool sizeLocked_ = false;
 
     void ApplySizeConstraints();
-    void FitMaximizedHeight();
 };

@@ -25,6 +25,31 @@ TEST(WindowGeometryTest, CentredPosition) {
         EXPECT_EQ(CentredPosition(c.screen, c.window), c.expected) << c.window.width() << "x" << c.window.height();
 }
 
+TEST(WindowGeometryTest, DraggedSizesGoInStepsOfSixteen) {
+    EXPECT_EQ(SteppedWindowSize({1500, 1000}), QSize(1488, 992));
+    EXPECT_EQ(SteppedWindowSize({1488, 992}), QSize(1488, 992));
+    EXPECT_EQ(SteppedWindowSize({1284, 815}), QSize(1280, 800));
+    EXPECT_EQ(SteppedWindowSize({15, 31}), QSize(0, 16));
+    // The program's 1284 x 815 is a size of the steps from its base, and so is the lowest size.
+    EXPECT_EQ(StepBase({1284, 815}), QSize(4, 15));
+    EXPECT_EQ(LowestSizeOnSteps({730, 821}, {4, 15}), QSize(740, 831));
+    EXPECT_EQ(LowestSizeOnSteps({740, 831}, {4, 15}), QSize(740, 831));
+}
+
+TEST(WindowGeometryTest, WindowFitsTheAvailableArea) {
+    const QRect area(0, 24, 1600, 1176);  // a 1600 x 1200 screen below a 24-pixel panel
+    const struct {
+        QRect frame, expected;
+    } cases[] = {
+        {{100, 100, 1284, 815}, {100, 100, 1284, 815}},   // fits: stays
+        {{100, 100, 1808, 815}, {0, 100, 1600, 815}},     // the fit button's width: cut to the screen
+        {{500, 600, 1284, 815}, {316, 385, 1284, 815}},   // moved back from the right and bottom
+        {{-50, 0, 800, 600}, {0, 24, 800, 600}},          // not behind the panel
+        {{0, 0, 2000, 1500}, {0, 24, 1600, 1176}},
+    };
+    for (const auto& k : cases) EXPECT_EQ(FittedToArea(k.frame, area), k.expected) << k.frame.x() << "," << k.frame.y();
+}
+
 TEST(WindowGeometryTest, WindowControlsAskTheWindow) {
     TestSession t;
     RegisterShellHandlers(t.session);

@@ -1,5 +1,6 @@
 target_sources(core_tests PRIVATE
   app/DeveloperModeTest.cpp
+  app/DocumentMenuTest.cpp
   app/PaperSelectionTest.cpp
   app/SettingsTest.cpp
   app/SampleFormsTest.cpp

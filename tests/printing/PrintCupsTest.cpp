@@ -1,6 +1,8 @@
 #include "base/AppError.h"
 #include "PrintPages.h"
 #include "TestSupport.h"
+#include "printing/PrinterInfo.h"
+#include "ui/QtPrinterPort.h"
 #include "ui/QtPrinterPortCups.h"
 
 #include <gtest/gtest.h>
@@ -80,5 +82,31 @@ TEST(PrintCups, RefusedJobIsReported) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした\r\n(").arg(queue)))
                 << e.message().toStdString();
         }
+    }
+}
+
+// "印刷情報" reports the printable area that the printer's description gives for its sheet, to the
+// dot: a 9-pt bottom margin is 45 dots at 360 dpi, whatever margins Qt started the page with.
+TEST(PrintCups, MarginsAreThePrintersOwnToTheDot) {
+    REQUIRE_TEST_QUEUES();
+    const struct {
+        QString queue;
+        int left, top, right, bottom;
+        const char* bottomLine;
+    } cases[] = {
+        {kQueue180, 30, 40, 45, 60, "下余白 = 8.47 mm"},          // 12, 16, 18 and 24 pt
+        {kQueue360Bottom9, 60, 80, 90, 45, "下余白 = 3.18 mm"},  // 12, 16, 18 and 9 pt
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue.toStdString());
+        QtPrinterPort port;
+        port.SelectPrinter(c.queue);
+        const PrinterDevice d = port.Device();
+        EXPECT_EQ(d.physicalOffsetX, c.left);
+        EXPECT_EQ(d.physicalOffsetY, c.top);
+        EXPECT_EQ(d.physicalWidth - d.horzRes - d.physicalOffsetX, c.right);
+        EXPECT_EQ(d.physicalHeight - d.vertRes - d.physicalOffsetY, c.bottom);
+        EXPECT_TRUE(PrinterInfoText(c.queue, d).split(QStringLiteral("\r\n")).contains(QString::fromUtf8(c.bottomLine)))
+            << PrinterInfoText(c.queue, d).toStdString();
     }
 }

@@ -9,6 +9,7 @@
 // The test printers: queues of scripts/start-cups.sh whose pages come back as PDF files.
 inline const QString kQueue180 = QStringLiteral("Tobaro_PLQ180");
 inline const QString kQueue360 = QStringLiteral("Tobaro_PLQ360");
+inline const QString kQueue360Bottom9 = QStringLiteral("Tobaro_PLQ360_Bottom9");  // bottom margin 9 pt
 
 // Empty when the test queues are there; otherwise why not. Tests skip on a developer machine
 // without them but fail under CI, where scripts/test.sh has set them up.

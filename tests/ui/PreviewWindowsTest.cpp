@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,9 +85,12 @@ TEST_F(PreviewWindowsTest, ImageWindowShowsWhatWasDrawnWhileItWasClosed) {
 }
 
 TEST_F(PreviewWindowsTest, FitButtonsWidenTheWindowAndPutItBack) {
+    form->resize(760, form->height());  // a width that fits the test screen with its frame
     const int first = form->width();
     form->controls().Click(QStringLiteral("Button94"));
     EXPECT_NE(form->session().SavedFormWidth, 0);
+    // Widened no further than the screen lets it.
+    EXPECT_LE(form->frameGeometry().right(), form->screen()->availableGeometry().right());
     form->controls().Click(QStringLiteral("Button94"));
     EXPECT_EQ(form->width(), first);
     form->controls().Click(QStringLiteral("Button94"));

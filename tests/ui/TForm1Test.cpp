@@ -115,13 +115,20 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
     EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
 
-    form->resize(QSize(1300, 900));
-    EXPECT_EQ(form->size(), QSize(1300, 900));
-    EXPECT_EQ(form->maximumSize(), QSize(1300, 900));
+    // The test screen is 800 pixels wide and lower than the window's lowest height.
+    form->resize(QSize(760, lowest));
+    EXPECT_EQ(form->size(), QSize(760, lowest));
+    EXPECT_EQ(form->maximumSize(), QSize(760, lowest));
 
     QTest::mouseClick(Widget(QStringLiteral("CheckBox6")), Qt::LeftButton, {}, QPoint(6, 8));
     EXPECT_FALSE(form->controls().Checked(QStringLiteral("CheckBox6")));
-    EXPECT_EQ(form->minimumHeight(), lowest);
+    // The lowest height the steps from the window's size reach, so a window manager never cuts
+    // the status bar off.
+    EXPECT_GE(form->minimumHeight(), lowest);
+    EXPECT_LT(form->minimumHeight(), lowest + 16);
+    EXPECT_EQ((form->minimumHeight() - form->baseSize().height()) % 16, 0);
+    EXPECT_EQ((760 - form->baseSize().width()) % 16, 0);
+    EXPECT_EQ((lowest - form->baseSize().height()) % 16, 0);
     EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_EQ(form->sizeIncrement(), QSize(16, 16));
 
@@ -129,17 +136,24 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     EXPECT_EQ(form->height(), lowest);
 }
 
-TEST_F(TForm1Test, MaximisedTheWindowKeepsItsTopAndFitsThePaper) {
+TEST_F(TForm1Test, MaximisedTheWindowStaysMaximised) {
+    QTest::mouseClick(Widget(QStringLiteral("CheckBox6")), Qt::LeftButton, {}, QPoint(6, 8));  // unlocked
     form->show();
-    form->move(40, 30);
-    form->session().MaximizedHeight = 900;
     form->showMaximized();
-    for (int waited = 0; form->isMaximized() && waited < 2000; waited += 10) QTest::qWait(10);
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::qWait(100);
+    EXPECT_TRUE(form->isMaximized());
+    form->showNormal();
+    QTest::qWait(100);
     EXPECT_FALSE(form->isMaximized());
-    EXPECT_EQ(form->frameGeometry().height(), 900);
-    EXPECT_EQ(form->frameGeometry().left(), screen.left());
-    EXPECT_EQ(form->frameGeometry().top(), 30);
+    EXPECT_EQ(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST_F(TForm1Test, TheWindowStaysWithinTheScreen) {
+    form->show();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form->resize(area.width() + 300, form->height());
+    EXPECT_LE(form->frameGeometry().width(), area.width());
+    EXPECT_GE(form->frameGeometry().left(), area.left());
 }
 
 // The notes the core writes show beside their inputs, whole, without pushing the page apart.

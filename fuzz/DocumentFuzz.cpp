@@ -1,0 +1,69 @@
+// Random bytes as a saved receipt and as a saved delivery slip: the readers and the field
+// handlers they run (dates, slip number, tax state, shipper block) must neither crash nor read
+// out of bounds, whatever the file holds.
+
+#include "base/TextFile.h"
+#include "delivery/DeliveryHandlers.h"
+#include "documents/CompanyRecords.h"
+#include "documents/SavedDocument.h"
+#include "receipt/ReceiptHandlers.h"
+#include "session/Session.h"
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+class SilentDialogs : public Dialogs {
+public:
+    MessageAnswer Show(const MessageRequest&) override { return MessageAnswer::Ok; }
+    std::optional<QString> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+class NoWindow : public WindowHost {
+public:
+    void PaperImageShown() override {}
+    void RefreshReducedPreview() override {}
+    void RefreshImageWindow() override {}
+    void ShowImageWindow() override {}
+    void FitWindowToImage(FitDirection) override {}
+    QString ClipboardText() override { return {}; }
+    void StartOneShotTimer(int) override {}
+    void ApplySizeLimits() override {}
+    void LockWindowSize(bool) override {}
+    void CentreWindow() override {}
+    void CloseMainWindow() override {}
+    QSize ControlSize(const QString&) override { return {}; }
+};
+
+void ReadAsDocuments(const QStringList& lines) {
+    Controls controls;
+    SilentDialogs dialogs;
+    NoWindow host;
+    Session s(controls, dialogs, host, QStringLiteral("/nonexistent/"));
+    s.now = [] { return QDateTime(QDate(2024, 1, 31), QTime(12, 0)); };
+    RegisterReceiptHandlers(s);
+    RegisterDeliveryHandlers(s);
+    RegisterCompanyRecordHandlers(s);
+    s.ReceiptDate = s.now();
+    ReadReceiptDocument(s, lines);
+    ReadDeliveryDocument(s, lines);
+    (void)ReceiptDocumentLines(s);
+    (void)DeliveryDocumentLines(s);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    ReadAsDocuments(SplitLines(DecodeText(bytes)));
+    return 0;
+}
