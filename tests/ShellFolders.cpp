@@ -27,4 +27,12 @@ void PutSampleForms(const QString& folder, const QByteArray& dirList) {
     }
 }
 
+void PutQuietSettings(const QString& folder) {
+    QFile ini(folder + QLatin1Char('/') + ApplicationTitle() + QStringLiteral(".ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("\uFEFF[Setting]\r\nR_FormName=領収書（146×103）\r\nD_FormName=配送伝票（178×108）\r\n"
+                                 "R_Font=IPAMincho\r\nD_Font=IPAMincho\r\n")
+                      .toUtf8());
+}
+
 QByteArray Cp932(const QString& text) { return EncodeCp932(text); }

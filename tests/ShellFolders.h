@@ -19,5 +19,9 @@ private:
 // into `folder`; `dirList` is written as it stands (code page 932 bytes, for example).
 void PutSampleForms(const QString& folder, const QByteArray& dirList = {});
 
+// A settings file of a last run on the first sample papers with installed fonts, so that a start
+// over the sample forms has nothing to say.
+void PutQuietSettings(const QString& folder);
+
 // Text in code page 932, as a paper list written by a Japanese editor.
 QByteArray Cp932(const QString& text);

@@ -41,6 +41,7 @@ struct ReceiptOnPaper : ::testing::Test {
     void SetUp() override {
         REQUIRE_TEST_QUEUES();
         PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
         QImage blank(QImage(t.Path(kScan)).size(), QImage::Format_RGB888);
         blank.fill(Qt::white);
         ASSERT_TRUE(blank.save(t.Path(kScan), "JPG", 95));
@@ -182,6 +183,7 @@ struct DeliveryOnPaper : ::testing::Test {
     void SetUp() override {
         REQUIRE_TEST_QUEUES();
         PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
         QImage blank(QImage(t.Path(kDeliveryScan)).size(), QImage::Format_RGB888);
         blank.fill(Qt::white);
         ASSERT_TRUE(blank.save(t.Path(kDeliveryScan), "JPG", 95));

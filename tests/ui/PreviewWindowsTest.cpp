@@ -19,6 +19,7 @@ namespace {
 struct PreviewWindowsTest : testing::Test {
     void SetUp() override {
         PutSampleForms(dir.path());
+        PutQuietSettings(dir.path());
         form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
         ASSERT_TRUE(form->StartedUp());
         form->SetImageWindow(&form2);

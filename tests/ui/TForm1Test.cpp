@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -29,6 +30,7 @@ struct TForm1Test : ::testing::Test {
 
     void SetUp() override {
         PutSampleForms(dir.path());
+        PutQuietSettings(dir.path());
         form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
     }
     template <typename W = QWidget>
@@ -197,6 +199,48 @@ TEST(TForm2Test, ImageWindow) {
     form2.close();
     EXPECT_TRUE(form2.isHidden());
     EXPECT_EQ(form2.Image()->geometry(), form2.rect());
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the window by any way writes the settings beside the program.
+TEST_F(TForm1Test, ClosingTheWindowSavesTheSettings) {
+    form->show();
+    form->controls().Activate(QStringLiteral("ComboBox3"), 3);
+    form->controls().SetText(QStringLiteral("Edit14"), QStringLiteral("7.5"));
+    form->controls().Click(QStringLiteral("actExit"));
+    EXPECT_FALSE(form->isVisible());
+    QFile ini(dir.filePath(ApplicationTitle() + QStringLiteral(".ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("FormType=配送伝票\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("D_FormName=配送伝票（200×120・代引6桁）\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ATENA-FontSize=7.5\r\n")));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join(u'|').toStdString();
+}
+
+// A scan cut short: one message at the start, and none after it as the window is shown and sized.
+TEST(TForm1BrokenScan, OneMessageAndAWholeWindow) {
+    QTemporaryDir dir;
+    WorkingDirectory cwd{dir.path()};
+    PutSampleForms(dir.path());
+    PutQuietSettings(dir.path());
+    QFile scan(dir.filePath(QStringLiteral("forms/receipt_146x103.jpg")));
+    ASSERT_TRUE(scan.open(QIODevice::ReadWrite));
+    scan.resize(4000);
+    scan.close();
+    RecordingDialogs dialogs;
+    TForm1 form(dialogs, dir.path() + QLatin1Char('/'));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(1400, 900);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.messages.size(), 1u) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_GE(form.height(), form.minimumHeight());
+    EXPECT_GT(form.minimumHeight(), 700);  // the size limits were set: the pages stay whole
+    EXPECT_FALSE(form.controls().Text(QStringLiteral("Edit4")).isEmpty());
 }
 
 }  // namespace
