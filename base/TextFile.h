@@ -14,7 +14,11 @@
 QString DecodeText(const QByteArray& bytes);
 QStringList SplitLines(const QString& text);
 
-// Code page 932 with "?" for characters it cannot hold.
+// Code page 932 with "?" for characters it cannot hold. A few characters that the code page
+// lacks are written as their look-alike and read back as it: "〜" U+301C as "～" U+FF5E,
+// "−" U+2212 as "－" U+FF0D, "‖" U+2016 as "∥" U+2225, "—" U+2014 as "―" U+2015, "¢" "£" "¬"
+// as their full-width forms, "¥" U+00A5 as the byte 0x5C (the yen mark of Japanese fonts) and
+// "‾" U+203E as "~".
 QByteArray EncodeCp932(const QString& text);
 
 struct TextFileLines {

@@ -9,6 +9,7 @@
 #include "receipt/ReceiptHandlers.h"
 #include "session/Session.h"
 
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include <cstddef>
@@ -57,8 +58,11 @@ void ReadAsDocuments(const QStringList& lines) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// The session's preview surface measures fonts, which needs an application of the GUI kind.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(*argc, *argv);
     return 0;
 }
 

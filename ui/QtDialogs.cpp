@@ -90,6 +90,8 @@ std::optional<QString> QtDialogs::RunFileDialog(const FileDialogRequest& request
     QFileDialog dialog(parent_);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Saving over a file that is there asks first.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);

@@ -33,6 +33,18 @@ TEST(TextFile, EncodeCp932RoundTripsAndReplacesWhatItCannotHold) {
     EXPECT_EQ(EncodeCp932(QStringLiteral("a\u00E9b\U0001F600c")), QByteArray("a?b?c"));
 }
 
+// The characters the code page lacks but writes as a look-alike, which is what comes back.
+TEST(TextFile, LookAlikesTheCodePageWritesInstead) {
+    const struct {
+        char16_t written, readBack;
+    } cases[] = {{u'\u301C', u'\uFF5E'}, {u'\u2212', u'\uFF0D'}, {u'\u2016', u'\u2225'},
+                 {u'\u2014', u'\u2015'}, {u'\u00A2', u'\uFFE0'}, {u'\u00A3', u'\uFFE1'},
+                 {u'\u00AC', u'\uFFE2'}, {u'\u00A5', u'\\'},     {u'\u203E', u'~'}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(EncodeCp932(QString(QChar(c.written)))), QString(QChar(c.readBack)))
+            << std::hex << int(c.written);
+}
+
 TEST(TextFile, LineEndings) {
     struct Case {
         QString text;
