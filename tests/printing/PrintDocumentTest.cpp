@@ -21,6 +21,7 @@ struct PrintDocument : ::testing::Test {
     void SetUp() override {
         REQUIRE_TEST_QUEUES();
         PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
         t.session.printer = &port;
         c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
         t.session.now = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); };
