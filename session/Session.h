@@ -30,6 +30,7 @@ struct Session {
     WindowHost& host;
     QString appFolder;   // the executable's folder, ending with a path separator
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
+    QString settingsPath;  // the settings file; the print runs read their printer's correction from it
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool DeveloperMode = false;
 

@@ -8,9 +8,12 @@
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
+#include "ui/PrintCorrectionDialog.h"
 #include "ui_TForm1.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QGuiApplication>
 #include <QLabel>
@@ -42,7 +45,10 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     session_.printer = &printerPort_;
     session_.dataFolder = WritableDataFolder(
         appFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
+    session_.settingsPath = appFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                            QStringLiteral(".ini");
     RegisterHandlers(session_);
+    controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
     // A failure during the set-up is shown; the window opens with the steps done so far.
