@@ -56,12 +56,13 @@ void DrawRulers(RenderContext& r, double widthMm, double heightMm, int pen) {
     const auto tick = [](int mm) { return mm % 10 == 0 ? kTenTickMm : mm % 5 == 0 ? kFiveTickMm : kTickMm; };
     for (int mm = 0; mm <= widthMm; ++mm) {
         DrawLine(r, pen, 0, mm, kRulerInsetMm, mm, kRulerInsetMm + tick(mm));
-        if (mm % 10 == 0 && mm > 0)
+        // No number where the two rulers cross.
+        if (mm % 10 == 0 && mm > kRulerInsetMm)
             DrawTextAt(r, QString::number(mm), mm + 0.4, kRulerInsetMm + kFiveTickMm + 0.3, kRulerNumberMm);
     }
     for (int mm = 0; mm <= heightMm; ++mm) {
         DrawLine(r, pen, 0, kRulerInsetMm, mm, kRulerInsetMm + tick(mm), mm);
-        if (mm % 10 == 0 && mm > 0)
+        if (mm % 10 == 0 && mm > kRulerInsetMm)
             DrawTextAt(r, QString::number(mm), kRulerInsetMm + kFiveTickMm + 0.3, mm + 0.3, kRulerNumberMm);
     }
 }

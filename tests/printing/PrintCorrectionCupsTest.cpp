@@ -41,7 +41,11 @@ struct CorrectedOnPaper : ::testing::Test {
         QImage blank(QImage(t.Path(kScan)).size(), QImage::Format_RGB888);
         blank.fill(Qt::white);
         ASSERT_TRUE(blank.save(t.Path(kScan), "JPG", 95));
-        QByteArray lines = "[COV-X],2.54\r\n[COV-Y],-1.27\r\n[LINE],24\r\n";
+        // The form's own items switched off, so that only the marks print.
+        QByteArray lines = "[ATENA],0\r\n[KATAGAKI],0\r\n[MONEY],0\r\n[TADASI],0\r\n[DATE],0\r\n[FORMNO],0\r\n"
+                           "[VENDOR],0\r\n[NAME],0\r\n[POSTCODE],0\r\n[ADDRESS],0\r\n[TEL],0\r\n[FAX],0\r\n"
+                           "[GTAX],0\r\n[RTAX],0\r\n[INVOICENO],0\r\n[TEXT],0\r\n"
+                           "[COV-X],2.54\r\n[COV-Y],-1.27\r\n[LINE],24\r\n";
         int n = 0;
         const auto line = [&](double x1, double y1, double x2, double y2) {
             ++n;

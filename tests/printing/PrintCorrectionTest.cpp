@@ -365,11 +365,12 @@ TEST(TestSheet, PrintsRulersCrossesAndTheTypedCorrection) {
     int ticksAt10 = 0;
     for (const RecordingSurface::Call& line : t.port.page.Lines()) ticksAt10 += line.x == x10 && line.x2 == x10;
     EXPECT_GE(ticksAt10, 1);
-    // Numbers every 10 mm along the 146 mm width.
     QStringList written;
     for (const RecordingSurface::Call& text : t.port.page.Texts()) written << text.text;
     const double heightMm = t.session.pictHeight * 25.4 / 180;
-    for (int mm = 10; mm <= 140; mm += 10) EXPECT_EQ(written.count(QString::number(mm)), mm <= heightMm ? 2 : 1) << mm;
+    // Numbers every 10 mm along the 146 x 103 mm paper, none where the rulers cross.
+    EXPECT_EQ(written.count(QStringLiteral("10")), 0);
+    for (int mm = 20; mm <= 140; mm += 10) EXPECT_EQ(written.count(QString::number(mm)), mm <= heightMm ? 2 : 1) << mm;
     // The stored correction stays as it was.
     EXPECT_EQ(CurrentCorrection(t.session), PrintCorrection{});
 }
