@@ -147,6 +147,11 @@ QString SettingsFileToRead(const Session& s) {
     return QString();
 }
 
+QString SettingsFileInUse(const Session& s) {
+    const QString existing = SettingsFileToRead(s);
+    return existing.isEmpty() ? SettingsFilesOf(s).writeFirst : existing;
+}
+
 void RestoreSettings(Session& s) {
     try {
         RestoreFromFile(s);

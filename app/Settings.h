@@ -20,6 +20,10 @@ SettingsFiles SettingsFilesOf(const Session& session);
 // The file the start-up reads: the first of the two that exists; empty when neither does.
 QString SettingsFileToRead(const Session& session);
 
+// The file that other parts of the program (the print corrections) read and write between the
+// start-up and the close: the one the start-up reads, else the one the close would write first.
+QString SettingsFileInUse(const Session& session);
+
 // Start-up step "restore the settings": the paper kind and papers (with the paper selector's
 // selection), the printer list and its entry, the fonts with the printer page's font, and the
 // size fields. Any failure shows "ini error" and leaves the rest of the block undone.

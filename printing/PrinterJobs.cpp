@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
+#include "printing/PrintCorrection.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
 #include "receipt/ReceiptChain.h"
@@ -26,6 +27,7 @@ void ReturnToPreview(Session& session, const PrintRun& run) {
     RenderContext& render = session.render;
     render.PrintingFlag = kPreviewSurface;
     render.printerPage = nullptr;
+    render.correction = {};
     if (run.textFramesOff) render.TextFramesFlag = session.controls.Checked(QStringLiteral("CheckBox1")) ? 1 : 0;
 }
 
@@ -60,10 +62,12 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
     port.SetJobTitle(run.title);
     RunStatus status(session, run.printingStatus);
     const PrinterDevice device = port.Device();
+    const PrintCorrection correction = run.correction ? *run.correction : CurrentCorrection(session);
     port.BeginJob();
 
     RenderContext& render = session.render;
     render.printer = device;
+    render.correction = correction;
     render.printerPage = &port.Page();
     render.PrintingFlag = kPrinterPage;
     if (run.textFramesOff) render.TextFramesFlag = 0;

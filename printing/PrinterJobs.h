@@ -1,8 +1,11 @@
 #pragma once
 
+#include "render/RenderContext.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct Session;
 
@@ -11,10 +14,12 @@ struct PrintRun {
     QString printingStatus;      // status text while the job runs
     QString doneStatus;          // status text once the page is sent
     bool textFramesOff = false;  // keep text frames off the paper; "文字領域" decides again after
+    // The printer's correction for the run; the one stored for the printer and paper when none.
+    std::optional<PrintCorrection> correction = std::nullopt;
 };
 
 // One print run: selects the listed printer, opens a one-page job, runs `chain` with the drawing
-// primitives switched to the page, then sends the page. When the chain fails, the job is dropped
+// primitives switched to the page and the printer's correction in force, then sends the page. When the chain fails, the job is dropped
 // so that nothing half-drawn reaches the paper, and the failure goes on to the caller. Either way
 // the switches are back at rest and no job stays open.
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain);

@@ -4,4 +4,6 @@ target_sources(tobaro_core PRIVATE
   printing/PrinterJobs.cpp printing/PrinterJobs.h
   printing/PrinterPort.h
   printing/PrinterSelection.cpp printing/PrinterSelection.h
+  printing/PrintCorrection.cpp printing/PrintCorrection.h
+  printing/TestSheet.cpp printing/TestSheet.h
 )

@@ -18,11 +18,15 @@ struct Target {
 
     bool printer() const { return context.PrintingFlag == kPrinterPage; }
     int X(double mm) const {
-        return printer() ? MmToPrinterDots(context.printer, mm + context.cover.x) - context.printer.physicalOffsetX
+        const PrintCorrection& c = context.correction;
+        return printer() ? MmToPrinterDots(context.printer, CorrectedMm(mm + context.cover.x, c.scaleX, c.offsetX)) -
+                               context.printer.physicalOffsetX
                          : MmToPreviewDots(mm);
     }
     int Y(double mm) const {
-        return printer() ? MmToPrinterDots(context.printer, mm + context.cover.y) - context.printer.physicalOffsetY
+        const PrintCorrection& c = context.correction;
+        return printer() ? MmToPrinterDots(context.printer, CorrectedMm(mm + context.cover.y, c.scaleY, c.offsetY)) -
+                               context.printer.physicalOffsetY
                          : MmToPreviewDots(mm);
     }
     int Length(double mm) const {

@@ -45,3 +45,9 @@ double PrinterDotsToMmX(const PrinterDevice& printer, int dots) {
 double PrinterDotsToMmY(const PrinterDevice& printer, int dots) {
     return static_cast<double>(DotsToMmHundredths(dots, printer.logPixelsY));
 }
+
+double CorrectedMm(double mm, double scalePercent, double offsetMm) {
+    if (scalePercent == 0 && offsetMm == 0) return mm;
+    return static_cast<double>(static_cast<long double>(mm) * (1 + static_cast<long double>(scalePercent) / 100) +
+                               offsetMm);
+}

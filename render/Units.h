@@ -14,3 +14,7 @@ int MmToPrinterDots(const PrinterDevice& printer, double mm);
 // Two decimals, for the printer-information report.
 double PrinterDotsToMmX(const PrinterDevice& printer, int dots);
 double PrinterDotsToMmY(const PrinterDevice& printer, int dots);
+// A position on the sheet, in mm from its corner, stretched by `scalePercent` from the corner
+// and moved by `offsetMm`; returned unchanged when both are 0. Converting the result once keeps
+// the correction within half a dot of its exact amount.
+double CorrectedMm(double mm, double scalePercent, double offsetMm);

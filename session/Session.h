@@ -31,6 +31,7 @@ struct Session {
     QString appFolder;   // the executable's folder, ending with a path separator
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
     QString configFolder;  // the user's folder for the settings file; empty: beside the executable only
+    QString settingsPath;  // the settings file; the print runs read their printer's correction from it
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool DeveloperMode = false;
 

@@ -4,6 +4,7 @@ if(TARGET tobaro_ui)
     ui/ControlBinding.cpp ui/ControlBinding.h
     ui/FontItemDelegate.cpp ui/FontItemDelegate.h
     ui/ImageView.cpp ui/ImageView.h
+    ui/PrintCorrectionDialog.cpp ui/PrintCorrectionDialog.h
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h
     ui/QtTranslations.cpp ui/QtTranslations.h

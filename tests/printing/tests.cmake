@@ -1,5 +1,6 @@
 target_sources(core_tests PRIVATE
   printing/PrintFakePort.h
+  printing/PrintCorrectionTest.cpp
   printing/PrintInfoTest.cpp
   printing/PrintReceiptRunTest.cpp
   printing/PrintRunTest.cpp

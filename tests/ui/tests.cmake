@@ -8,6 +8,7 @@ if(TARGET ui_tests)
     ui/PreviewWindowsTest.cpp
     ui/QtDialogsTest.cpp
     ui/TForm1Test.cpp
+    printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsTest.cpp
     printing/PrintDocumentTest.cpp
     printing/PrintFontTest.cpp

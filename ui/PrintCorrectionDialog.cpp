@@ -1,0 +1,75 @@
+#include "ui/PrintCorrectionDialog.h"
+
+#include "base/Guarded.h"
+#include "printing/TestSheet.h"
+#include "session/Session.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PrintCorrectionDialog::PrintCorrectionDialog(Session& session, const CorrectionTarget& target,
+                                             const PrintCorrection& stored, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("PrintCorrectionDialog"));
+    setWindowTitle(QStringLiteral("印字位置の調整"));
+    auto* layout = new QVBoxLayout(this);
+    auto* about = new QLabel(QStringLiteral("プリンタ：%1\n用紙：%2").arg(target.printerName, target.paperName), this);
+    about->setObjectName(QStringLiteral("CorrectionTarget"));
+    layout->addWidget(about);
+
+    auto* grid = new QGridLayout;
+    const CorrectionTexts texts = FormatCorrection(stored);
+    offsetX_ = AddField(grid, 0, QStringLiteral("左右の位置"), QStringLiteral("mm（＋で右へ、0.1 mm 刻み、±20 mm まで）"),
+                        QStringLiteral("CorrectionOffsetX"), texts.offsetX);
+    offsetY_ = AddField(grid, 1, QStringLiteral("上下の位置"), QStringLiteral("mm（＋で下へ、0.1 mm 刻み、±20 mm まで）"),
+                        QStringLiteral("CorrectionOffsetY"), texts.offsetY);
+    scaleX_ = AddField(grid, 2, QStringLiteral("左右の倍率"), QStringLiteral("%（＋で伸ばす、0.05 % 刻み、±3 % まで）"),
+                       QStringLiteral("CorrectionScaleX"), texts.scaleX);
+    scaleY_ = AddField(grid, 3, QStringLiteral("上下の倍率"), QStringLiteral("%（＋で伸ばす、0.05 % 刻み、±3 % まで）"),
+                       QStringLiteral("CorrectionScaleY"), texts.scaleY);
+    layout->addLayout(grid);
+    layout->addWidget(new QLabel(
+        QStringLiteral("テスト印字を用紙に重ね、ずれを読み取って入力して下さい。\nもう一度テスト印字すると結果を確かめられます。"),
+        this));
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* testPrint = buttons->addButton(QStringLiteral("テスト印字"), QDialogButtonBox::ActionRole);
+    auto* save = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+    auto* close = buttons->addButton(QStringLiteral("閉じる"), QDialogButtonBox::RejectRole);
+    testPrint->setObjectName(QStringLiteral("CorrectionTestPrint"));
+    save->setObjectName(QStringLiteral("CorrectionSave"));
+    close->setObjectName(QStringLiteral("CorrectionClose"));
+    layout->addWidget(buttons);
+
+    connect(testPrint, &QPushButton::clicked, this,
+            [this] { Guarded(session_.dialogs, [this] { PrintTestSheet(session_, Typed()); }); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (Guarded(session_.dialogs, [this] { SaveCorrection(session_, Typed()); })) accept();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* PrintCorrectionDialog::AddField(QGridLayout* grid, int row, const QString& label, const QString& hint,
+                                           const QString& name, const QString& text) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setObjectName(name);
+    edit->setMaximumWidth(80);
+    grid->addWidget(new QLabel(label, this), row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(new QLabel(hint, this), row, 2);
+    return edit;
+}
+
+CorrectionTexts PrintCorrectionDialog::Typed() const {
+    return {offsetX_->text(), offsetY_->text(), scaleX_->text(), scaleY_->text()};
+}
+
+void OpenPrintCorrectionDialog(Session& session, QWidget* parent) {
+    const CorrectionTarget target = CurrentCorrectionTarget(session);
+    PrintCorrectionDialog dialog(session, target, CurrentCorrection(session), parent);
+    dialog.exec();
+}
