@@ -63,6 +63,7 @@ struct CorrectedOnPaper : ::testing::Test {
         layout.write(lines);
         layout.close();
 
+        PutQuietSettings(t.dir.path());
         t.session.printer = &port;
         t.session.settingsPath = t.Path(QStringLiteral("Tobaro_RH.ini"));
         RegisterHandlers(t.session);

@@ -220,6 +220,7 @@ struct CorrectedSession : TestSession {
         session.printer = &port;
         session.settingsPath = Path(QStringLiteral("Tobaro_RH.ini"));
         PutSampleForms(dir.path());
+        PutQuietSettings(dir.path());
         RegisterHandlers(session);
     }
     void ChoosePrinter(const QString& name) {
