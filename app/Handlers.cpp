@@ -2,6 +2,7 @@
 
 #include "app/DocumentMenu.h"
 #include "app/PaperSelection.h"
+#include "app/PdfExport.h"
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
 #include "delivery/DeliveryHandlers.h"
@@ -26,4 +27,5 @@ void RegisterHandlers(Session& session) {
     RegisterFontHandlers(session);
     RegisterPaperSelectionHandlers(session);
     RegisterDocumentHandlers(session);
+    RegisterPdfExportHandlers(session);
 }

@@ -58,7 +58,10 @@ private:
 }  // namespace
 
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain) {
-    PrinterPort& port = PrinterForRun(session);
+    RunPageJob(session, PrinterForRun(session), run, chain);
+}
+
+void RunPageJob(Session& session, PrinterPort& port, const PrintRun& run, const std::function<void()>& chain) {
     port.SetJobTitle(run.title);
     RunStatus status(session, run.printingStatus);
     const PrinterDevice device = port.Device();
@@ -83,17 +86,33 @@ void RunPrintJob(Session& session, const PrintRun& run, const std::function<void
     status.Finish(run.doneStatus);
 }
 
+namespace {
+
+void PrintPageOfKind(Session& session, PrinterPort& port, const QString& kind, std::optional<PrintCorrection> correction) {
+    if (kind == PaperKind::Delivery) {
+        RunPageJob(session, port, {kDeliveryJobTitle, kDeliveryPrinting, kDeliveryPrinted, false, correction},
+                   [&session] { PreviewDeliverySlip(session); });
+    } else {
+        RunPageJob(session, port, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true, correction},
+                   [&session] { PreviewReceipt(session); });
+    }
+}
+
+}  // namespace
+
+void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorrection> correction) {
+    PrintPageOfKind(session, port, session.CurrentPaperKind, correction);
+}
+
 void PrintReceipt(Session& session) {
-    RunPrintJob(session, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true},
-                [&session] { PreviewReceipt(session); });
+    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Receipt, std::nullopt);
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
     if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
 }
 
 void PrintDeliverySlip(Session& session) {
-    RunPrintJob(session, {kDeliveryJobTitle, kDeliveryPrinting, kDeliveryPrinted, false},
-                [&session] { PreviewDeliverySlip(session); });
+    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Delivery, std::nullopt);
 }
 
 void PrintPreviewImage(Session& session) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class PrinterPort;
 struct Session;
 
 struct PrintRun {
@@ -23,6 +24,14 @@ struct PrintRun {
 // so that nothing half-drawn reaches the paper, and the failure goes on to the caller. Either way
 // the switches are back at rest and no job stays open.
 void RunPrintJob(Session& session, const PrintRun& run, const std::function<void()>& chain);
+// The same on a port of the caller's choosing (a PDF file, a printer named on the command line),
+// without selecting the listed printer.
+void RunPageJob(Session& session, PrinterPort& port, const PrintRun& run, const std::function<void()>& chain);
+
+// One page of the selected paper's slip on `port`, as "印刷" of its page draws it: the receipt
+// without text frames, the delivery slip with them when "文字領域" shows them. The correction is
+// the one stored for the listed printer and the paper when none is given.
+void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorrection> correction = std::nullopt);
 
 // "印刷" of the receipt page: the receipt's preview chain once more, on a page of the listed
 // printer, without the paper image and without text frames.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 MessageAnswer RecordingDialogs::Show(const MessageRequest& request) {
     messages.push_back(request);
@@ -59,6 +60,13 @@ void TestSession::WriteSettings(const QString& text) const {
 
 QString SourcePath(const QString& relative) {
     return QStringLiteral(TOBARO_SOURCE_DIR "/") + relative;
+}
+
+QString ToolOutput(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 void TestSession::UserClick(const QString& name) {

@@ -82,6 +82,10 @@ struct TestSession {
 // Folder of the repository, for fixtures and sample forms.
 QString SourcePath(const QString& relative);
 
+// What a command-line tool (pdfinfo, pdftotext, pdfimages) writes on its standard output; empty
+// when it cannot run or fails.
+QString ToolOutput(const QString& program, const QStringList& arguments);
+
 // The receipt page selected, with both tax rates, an addressee and an amount: enough for a
 // receipt preview or print run on a started session.
 inline void FillSampleReceipt(Controls& c) {

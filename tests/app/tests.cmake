@@ -2,6 +2,7 @@ target_sources(core_tests PRIVATE
   app/DeveloperModeTest.cpp
   app/DocumentMenuTest.cpp
   app/PaperSelectionTest.cpp
+  app/PdfExportTest.cpp
   app/SettingsTest.cpp
   app/SampleFormsTest.cpp
   app/WindowGeometryTest.cpp

@@ -1,0 +1,34 @@
+#include "app/PdfExport.h"
+
+#include "base/AppError.h"
+#include "printing/PdfPagesPort.h"
+#include "printing/PrinterJobs.h"
+#include "session/DataFolder.h"
+#include "session/PaperImage.h"
+#include "session/Session.h"
+
+#include <QDir>
+
+void ExportPdf(Session& session, bool withScan) {
+    const int paper = session.SelectedPaper();
+    if (paper < 0 || paper >= session.papers.size()) throw AppError(QStringLiteral("用紙が選択されていません"));
+    const QString folder = KeptFolder(session, QStringLiteral("SavePict"));
+    if (!QDir().mkpath(folder))
+        throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
+    const auto path = session.dialogs.SaveFile({folder, QStringLiteral("PDFファイル (*.pdf)|*.pdf|すべてのファイル (*.*)|*.*"),
+                                                ProposedImageName(session), QStringLiteral("pdf")});
+    if (!path) return;
+
+    PdfPagesPort pdf(*path);
+    pdf.SetPaper(session.appFolder + session.papers[paper].imagePath, withScan);
+    pdf.Page().SetFontFace(session.preview.Surface().FontFace());
+    // The paper's own millimetres: a printer's correction belongs to that printer.
+    PrintSlipPage(session, pdf, PrintCorrection{});
+    pdf.Finish();
+    session.SetStatus(QStringLiteral("PDFファイルに出力しました：%1").arg(QDir::toNativeSeparators(*path)));
+}
+
+void RegisterPdfExportHandlers(Session& session) {
+    session.controls.OnClicked(QStringLiteral("actExportPdf"), [&session] { ExportPdf(session, false); });
+    session.controls.OnClicked(QStringLiteral("actExportPdfWithScan"), [&session] { ExportPdf(session, true); });
+}

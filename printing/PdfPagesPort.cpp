@@ -1,0 +1,116 @@
+#include "printing/PdfPagesPort.h"
+
+#include "base/AppError.h"
+#include "render/Jpeg.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+struct PdfPagesPort::Output {
+    explicit Output(const QString& path) : file(path), writer(&file) {}
+    QSaveFile file;
+    QPdfWriter writer;
+    QPainter painter;
+};
+
+namespace {
+
+QString CannotWrite(const QString& path, const QString& reason) {
+    return QStringLiteral("PDFファイル %1 を書き込めません\r\n(%2)").arg(path, reason);
+}
+
+// The page of a scan at 180 dpi, in millimetres, without margins.
+QPageLayout PaperLayout(const QImage& scan) {
+    const double mmPerDot = 25.4 / PdfPagesPort::kDotsPerInch;
+    const QPageSize size(QSizeF(scan.width() * mmPerDot, scan.height() * mmPerDot), QPageSize::Millimeter);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+PdfPagesPort::PdfPagesPort(QString path) : path_(std::move(path)) {}
+
+PdfPagesPort::~PdfPagesPort() {
+    page_.SetPainter(nullptr);
+    if (output_) {
+        output_->painter.end();
+        output_->file.cancelWriting();
+    }
+}
+
+void PdfPagesPort::SetPaper(const QString& scanPath, bool withScan) {
+    auto found = scans_.constFind(scanPath);
+    if (found == scans_.constEnd()) found = scans_.insert(scanPath, ReadJpeg(scanPath));
+    paper_ = *found;
+    withScan_ = withScan;
+}
+
+void PdfPagesPort::SelectPrinter(const QString& name) {
+    if (name != CurrentPrinterName()) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(name));
+}
+
+PrinterDevice PdfPagesPort::Device() {
+    if (paper_.isNull()) throw AppError(QStringLiteral("用紙が選択されていません"));
+    PrinterDevice device;
+    device.logPixelsX = device.logPixelsY = kDotsPerInch;
+    device.physicalWidth = device.horzRes = paper_.width();
+    device.physicalHeight = device.vertRes = paper_.height();
+    device.colour = 2;
+    return device;
+}
+
+void PdfPagesPort::BeginJob() {
+    Device();
+    if (jobOpen_) AbortJob();
+    if (!output_) {
+        auto output = std::make_unique<Output>(path_);
+        if (!output->file.open(QIODevice::WriteOnly)) throw AppError(CannotWrite(path_, output->file.errorString()));
+        output->writer.setResolution(kDotsPerInch);
+        output->writer.setCreator(QStringLiteral("Tobaro_RH"));
+        output->writer.setTitle(title_);
+        output->writer.setPageLayout(PaperLayout(paper_));
+        if (!output->painter.begin(&output->writer)) throw AppError(CannotWrite(path_, output->file.errorString()));
+        output_ = std::move(output);
+    } else {
+        output_->writer.setPageLayout(PaperLayout(paper_));
+        if (!output_->writer.newPage()) throw AppError(CannotWrite(path_, output_->file.errorString()));
+    }
+    // The same image on every page: the PDF holds its data once.
+    if (withScan_) output_->painter.drawImage(QRect(QPoint(0, 0), paper_.size()), paper_);
+    page_.ResetState();
+    page_.SetPainter(&output_->painter);
+    jobOpen_ = true;
+    ++pages_;
+}
+
+void PdfPagesPort::EndJob() {
+    page_.SetPainter(nullptr);
+    jobOpen_ = false;
+}
+
+void PdfPagesPort::AbortJob() {
+    if (!jobOpen_) return;
+    EndJob();
+    // A PDF page cannot be taken back once drawn on.
+    spoiled_ = true;
+}
+
+void PdfPagesPort::DrawImage(int x, int y, const QImage& image) {
+    if (jobOpen_) output_->painter.drawImage(QPoint(x, y), image);
+}
+
+void PdfPagesPort::Finish() {
+    if (jobOpen_) EndJob();
+    if (!output_) throw AppError(QStringLiteral("PDFに出力するページがありません"));
+    const std::unique_ptr<Output> output = std::move(output_);
+    const bool ended = output->painter.end();
+    if (spoiled_) {
+        output->file.cancelWriting();
+        throw AppError(QStringLiteral("印字に失敗したページがあるため、PDFファイル %1 は作成しませんでした").arg(path_));
+    }
+    if (!ended || !output->file.flush() || !output->file.commit())
+        throw AppError(CannotWrite(path_, output->file.errorString()));
+}
