@@ -1,6 +1,7 @@
 #include "app/PdfExport.h"
 
 #include "base/AppError.h"
+#include "documents/FontList.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterJobs.h"
 #include "session/DataFolder.h"
@@ -21,7 +22,8 @@ void ExportPdf(Session& session, bool withScan) {
 
     PdfPagesPort pdf(*path);
     pdf.SetPaper(session.appFolder + session.papers[paper].imagePath, withScan);
-    pdf.Page().SetFontFace(session.preview.Surface().FontFace());
+    // The face the kind's print uses.
+    pdf.Page().SetFontFace(PrinterFontName(session, session.preview.Surface().FontFace()));
     // The paper's own millimetres: a printer's correction belongs to that printer.
     PrintSlipPage(session, pdf, PrintCorrection{});
     pdf.Finish();

@@ -82,6 +82,10 @@ TEST_F(PdfExport, WritesTheReceiptAsTextOnAPageOfThePapersSize) {
     EXPECT_TRUE(text.contains(QStringLiteral("山田商店"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("12,345"))) << text.toStdString();
     EXPECT_TRUE(ImageObjects(path).isEmpty());
+    // Every character in the face the print uses, none in a stand-in.
+    const QStringList fonts = ToolOutput(QStringLiteral("pdffonts"), {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts) EXPECT_TRUE(font.startsWith(QStringLiteral("IPAMincho"))) << font.toStdString();
     EXPECT_TRUE(t.controls.Text(QStringLiteral("StatusBar1")).startsWith(QStringLiteral("PDFファイルに出力しました")));
 }
 
