@@ -1,7 +1,7 @@
 #!/bin/bash
 # Fuzzes with libFuzzer the layout definition reader with the paper-list reader, the settings
-# reader and the two saved-document readers: each target for the given number of seconds
-# (default 60), or for FUZZ_RUNS inputs when that is set. Findings are written to build-fuzz/ as
+# reader, the two saved-document readers and the CSV batch reader: each target for the given
+# number of seconds (default 60), or for FUZZ_RUNS inputs when that is set. Findings are written to build-fuzz/ as
 # crash-* files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,13 +10,14 @@ bash scripts/setup.sh
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOBARO_CORE_ONLY=ON -DTOBARO_FUZZ=ON
-cmake --build build-fuzz -j"$(nproc)" --target layout_fuzz settings_fuzz document_fuzz
+cmake --build build-fuzz -j"$(nproc)" --target layout_fuzz settings_fuzz document_fuzz csv_fuzz
 
-mkdir -p build-fuzz/corpus build-fuzz/corpus-settings build-fuzz/corpus-documents
+mkdir -p build-fuzz/corpus build-fuzz/corpus-settings build-fuzz/corpus-documents build-fuzz/corpus-csv
 cp fuzz/seeds/* build-fuzz/corpus/
 for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
+cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
 cd build-fuzz
 # Every target goes through a real file for every input: keep it in memory when possible.
 [[ -w /dev/shm ]] && export TMPDIR=/dev/shm
@@ -26,3 +27,4 @@ export ASAN_OPTIONS=detect_leaks=0
 ./bin/layout_fuzz -dict=../fuzz/layout.dict "${limit[@]}" -print_final_stats=1 corpus
 ./bin/settings_fuzz "${limit[@]}" -print_final_stats=1 corpus-settings
 ./bin/document_fuzz "${limit[@]}" -print_final_stats=1 corpus-documents
+./bin/csv_fuzz "${limit[@]}" -print_final_stats=1 corpus-csv
