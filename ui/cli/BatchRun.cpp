@@ -62,8 +62,9 @@ Output MakeOutput(const CliOptions& o, const QString& target) {
     return output;
 }
 
+// Messages of the core break lines as the window's message boxes do.
 void Tell(QTextStream& err, const QStringList& lines) {
-    for (const QString& line : lines) err << line << '\n';
+    for (QString line : lines) err << line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     err.flush();
 }
 
@@ -91,7 +92,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     try {
         output = MakeOutput(o, target);
     } catch (const AppError& e) {
-        Tell(err, {e.message().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+        Tell(err, {e.message()});
         return kCannotStart;
     }
     Batch batch(settings);
@@ -109,7 +110,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     try {
         output.slips->Finish();
     } catch (const AppError& e) {
-        Tell(err, {e.message().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))});
+        Tell(err, {e.message()});
         // With no page to put in the file the slips have said why; otherwise the output failed.
         if (status == kAllPrinted) status = kCannotStart;
     }
