@@ -1,6 +1,7 @@
 target_sources(tobaro_core PRIVATE
   documents/CompanyRecords.cpp documents/CompanyRecords.h
   documents/SavedDocument.cpp documents/SavedDocument.h
+  documents/CsvSlips.cpp documents/CsvSlips.h
   documents/FontList.cpp documents/FontList.h
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h
 )

@@ -1,0 +1,270 @@
+#include "documents/CsvSlips.h"
+
+#include "base/TextFile.h"
+#include "base/TextHelpers.h"
+#include "documents/SavedDocument.h"
+#include "layout/PaperList.h"
+#include "session/Session.h"
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+// UTF-8 without a byte-order mark is what spreadsheet programs and shops' order systems write
+// today; anything that is not valid UTF-8 goes to the common reader (code page 932).
+QString DecodeCsv(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError()) return text;
+    }
+    return DecodeText(bytes);
+}
+
+bool IsBlank(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!field.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// The caption as it is compared: no blanks of any width, letters and digits of one width.
+QString CaptionKey(const QString& caption) {
+    QString key = caption.normalized(QString::NormalizationForm_KC);
+    key.remove(QRegularExpression(QStringLiteral("\\s")));
+    return key;
+}
+
+const CsvField* FieldOf(const CsvColumns& columns, int column) {
+    const int index = columns.fields.value(column, -1);
+    return index < 0 ? nullptr : &CsvFields()[index];
+}
+
+
+// A cell as the saved document holds its field; nothing when it cannot be one.
+std::optional<QString> DocumentValue(const CsvField& field, const QString& cell) {
+    const QString half = ToHalfWidth(cell);
+    switch (field.cell) {
+    case CsvCell::Text:
+        // A document's field is one line.
+        if (cell.contains(u'\n') || cell.contains(u'\r')) return std::nullopt;
+        return cell.trimmed();
+    case CsvCell::Number: {
+        QString digits = half;
+        digits.remove(u',');
+        static const QRegularExpression number(QStringLiteral("^\\d+$"));
+        if (!number.match(digits).hasMatch()) return std::nullopt;
+        return digits;
+    }
+    case CsvCell::Date: {
+        // 2024年5月17日, 令和6年5月17日, 2024/5/17, 2024-05-17
+        static const QRegularExpression date(
+            QStringLiteral("^(令和)?(\\d{1,4})(?:年|/|-|\\.)(\\d{1,2})(?:月|/|-|\\.)(\\d{1,2})日?$"));
+        const auto m = date.match(half);
+        if (!m.hasMatch()) return std::nullopt;
+        const bool era = m.hasCaptured(1);
+        const int year = m.captured(2).toInt(), month = m.captured(3).toInt(), day = m.captured(4).toInt();
+        if (!QDate(era ? 2018 + year : year, month, day).isValid() || (era && year < 1)) return std::nullopt;
+        return QStringLiteral("%1%2年%3月%4日").arg(era ? QStringLiteral("令和") : QString()).arg(year).arg(month).arg(day);
+    }
+    case CsvCell::MonthDay: {
+        static const QRegularExpression monthDay(QStringLiteral("^(\\d{1,2})(?:月|/|-|\\.)(\\d{1,2})日?$"));
+        const auto m = monthDay.match(half);
+        if (!m.hasMatch()) return std::nullopt;
+        const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
+        if (!QDate(2024, month, day).isValid()) return std::nullopt;  // a leap year: 2月29日 is a date
+        return QStringLiteral("%1月%2日").arg(month).arg(day);
+    }
+    case CsvCell::Flag: {
+        static const QStringList on{QStringLiteral("1"), QStringLiteral("○"), QStringLiteral("はい")};
+        static const QStringList off{QStringLiteral("0"), QStringLiteral("×"), QStringLiteral("いいえ")};
+        if (on.contains(cell.trimmed())) return QStringLiteral("1");
+        if (off.contains(cell.trimmed())) return QStringLiteral("0");
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+QString Refusal(const CsvField& field, const QString& cell) {
+    const auto notA = [&](const char* what) {
+        return QStringLiteral("「%1」の「%2」は%3ではありません").arg(field.caption, cell.trimmed(), QString::fromUtf8(what));
+    };
+    switch (field.cell) {
+    case CsvCell::Number: return notA("数字");
+    case CsvCell::Date: return notA("日付");
+    case CsvCell::MonthDay: return notA("月日");
+    case CsvCell::Flag:
+        return QStringLiteral("「%1」の「%2」は 1 でも 0 でもありません").arg(field.caption, cell.trimmed());
+    case CsvCell::Text: break;
+    }
+    return QStringLiteral("「%1」に改行は入れられません").arg(field.caption);
+}
+
+}  // namespace
+
+CsvTable ParseCsv(const QString& text) {
+    CsvTable table;
+    QVector<CsvRecord> records;
+    CsvRecord record{1, {}, {}};
+    QString field;
+    bool quoted = false;      // inside a quoted field
+    bool wasQuoted = false;   // the field began with a quote
+    int line = 1;
+    const auto endField = [&] {
+        record.fields << (wasQuoted ? field : field.trimmed());
+        field.clear();
+        wasQuoted = false;
+    };
+    const auto endRecord = [&](int nextLine) {
+        endField();
+        if (!IsBlank(record.fields) || !record.refusal.isEmpty()) records << record;
+        record = CsvRecord{nextLine, {}, {}};
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    field += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n'))) ++line;
+                field += c;
+            }
+        } else if (c == u'"' && field.trimmed().isEmpty()) {
+            field.clear();
+            quoted = wasQuoted = true;
+        } else if (c == u',') {
+            endField();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            endRecord(++line);
+        } else {
+            field += c;
+        }
+    }
+    if (quoted) record.refusal = QStringLiteral("引用符 \" が閉じていません");
+    endRecord(line);
+
+    if (records.isEmpty()) {
+        table.error = QStringLiteral("CSVファイルに見出しの行がありません");
+        return table;
+    }
+    if (!records.first().refusal.isEmpty()) {
+        table.error = QStringLiteral("%1行目: %2").arg(records.first().line).arg(records.first().refusal);
+        return table;
+    }
+    table.header = records.takeFirst().fields;
+    table.rows = records;
+    return table;
+}
+
+CsvTable ReadCsvFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CsvTable table;
+        table.error = QStringLiteral("CSVファイル %1 を読み込めません\r\n(%2)").arg(path, file.errorString());
+        return table;
+    }
+    return ParseCsv(DecodeCsv(file.readAll()));
+}
+
+const QVector<CsvField>& CsvFields() {
+    using enum CsvCell;
+    const QString& r = PaperKind::Receipt;
+    const QString& d = PaperKind::Delivery;
+    static const QVector<CsvField> fields{
+        {QStringLiteral("日付"), r, 3, Date},
+        {QStringLiteral("伝票番号"), r, 4, Text},
+        {QStringLiteral("肩書"), r, 5, Text},
+        {QStringLiteral("宛名"), r, 6, Text},
+        {QStringLiteral("金額"), r, 7, Number},
+        {QStringLiteral("但し"), r, 8, Text},
+        {QStringLiteral("追加欄"), r, 9, Text},
+        {QStringLiteral("一般税率 税率"), r, 10, Number},
+        {QStringLiteral("一般税率 税抜金額"), r, 11, Number},
+        {QStringLiteral("一般税率 消費税額"), r, 12, Number},
+        {QStringLiteral("軽減税率 税率"), r, 13, Number},
+        {QStringLiteral("軽減税率 税抜金額"), r, 14, Number},
+        {QStringLiteral("軽減税率 消費税額"), r, 15, Number},
+        {QStringLiteral("出荷日"), d, 3, Date},
+        {QStringLiteral("お届け 希望日"), d, 4, MonthDay},
+        {QStringLiteral("時間帯指定"), d, 5, Flag},
+        {QStringLiteral("お届け先 郵便番号"), d, 6, Text},
+        {QStringLiteral("お届け先 住所 １"), d, 7, Text},
+        {QStringLiteral("お届け先 住所 ２"), d, 8, Text},
+        {QStringLiteral("お届け先 住所 ３"), d, 9, Text},
+        {QStringLiteral("お届け先 氏名"), d, 10, Text},
+        {QStringLiteral("お届け先 電話番号"), d, 11, Text},
+        {QStringLiteral("品名 １"), d, 12, Text},
+        {QStringLiteral("品名 ２"), d, 13, Text},
+        {QStringLiteral("品名 ３"), d, 14, Text},
+        {QStringLiteral("品名 ４"), d, 15, Text},
+        {QStringLiteral("数量"), d, 16, Number},
+        {QStringLiteral("代引金額"), d, 17, Number},
+        {QStringLiteral("発送元 印字する"), d, 18, Flag},
+        {QStringLiteral("発送元 郵便番号"), d, 19, Text},
+        {QStringLiteral("発送元 住所１"), d, 20, Text},
+        {QStringLiteral("発送元 住所２"), d, 21, Text},
+        {QStringLiteral("発送元 氏名"), d, 22, Text},
+        {QStringLiteral("発送元 電話番号"), d, 23, Text},
+    };
+    return fields;
+}
+
+CsvColumns ColumnsOf(const QStringList& header) {
+    CsvColumns columns;
+    QStringList seen;
+    for (const QString& caption : header) {
+        const QString key = CaptionKey(caption);
+        if (seen.contains(key)) {
+            columns.error = QStringLiteral("見出し「%1」が2回あります").arg(caption);
+            return columns;
+        }
+        seen << key;
+        int index = -1;
+        if (key == CaptionKey(kCsvPaperColumn)) {
+            columns.paper = columns.fields.size();
+        } else {
+            const QVector<CsvField>& fields = CsvFields();
+            for (int f = 0; f < fields.size() && index < 0; ++f)
+                if (CaptionKey(fields[f].caption) == key) index = f;
+            if (index < 0) {
+                columns.error = QStringLiteral("見出し「%1」はどの入力欄の名前でもありません").arg(caption);
+                return columns;
+            }
+        }
+        columns.fields << index;
+    }
+    if (columns.paper < 0) columns.error = QStringLiteral("見出しに「%1」の列がありません").arg(kCsvPaperColumn);
+    return columns;
+}
+
+QString PaperOfRow(const CsvColumns& columns, const QStringList& row) { return row.value(columns.paper).trimmed(); }
+
+QStringList DocumentLinesOfRow(const Session& session, const CsvColumns& columns, const QStringList& row,
+                               QString* refusal) {
+    const bool delivery = session.CurrentPaperKind == PaperKind::Delivery;
+    QStringList lines = delivery ? DeliveryDocumentLines(session) : ReceiptDocumentLines(session);
+    if (row.size() > columns.fields.size() && !IsBlank(row.mid(columns.fields.size()))) {
+        *refusal = QStringLiteral("列の数が見出しより多くなっています");
+        return {};
+    }
+    for (int column = 0; column < row.size(); ++column) {
+        const CsvField* field = FieldOf(columns, column);
+        if (!field || field->kind != session.CurrentPaperKind || row[column].trimmed().isEmpty()) continue;
+        const std::optional<QString> value = DocumentValue(*field, row[column]);
+        if (!value) {
+            *refusal = Refusal(*field, row[column]);
+            return {};
+        }
+        lines[field->line - 1] = *value;
+    }
+    return lines;
+}
