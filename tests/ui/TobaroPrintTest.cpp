@@ -2,7 +2,7 @@
 #include "app/StartUp.h"
 #include "base/Guarded.h"
 #include "render/Jpeg.h"
-#include "PrintPages.h"
+#include "printing/PrintPages.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/QtPrinterPort.h"
@@ -80,12 +80,13 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     // Line 1 the header; 2 and 6 good; 3 an unknown paper; 4 an amount that is no number; 5 seven
     // digits of cash on delivery for six boxes.
     t.WriteFile(QStringLiteral("slips.csv"),
-                QStringLiteral("用紙,お届け先 郵便番号,お届け先 氏名,代引金額,宛名,金額\r\n"
-                               "%1,1000001,佐藤 花子,,,\r\n"
-                               "存在しない用紙,1000001,佐藤 花子,,,\r\n"
-                               "領収書（146×103）,,,,山田商店,十二円\r\n"
-                               "配送伝票（200×120・代引6桁）,5300001,鈴木 一郎,1234567,,\r\n"
-                               "領収書（146×103）,,,,山田商店,12345\r\n")
+                QStringLiteral("用紙,お届け先 郵便番号,お届け先 氏名,代引金額,宛名,金額,一般税率 税率,一般税率 税抜金額,"
+                               "一般税率 消費税額\r\n"
+                               "%1,1000001,佐藤 花子,,,,,,\r\n"
+                               "存在しない用紙,1000001,佐藤 花子,,,,,,\r\n"
+                               "領収書（146×103）,,,,山田商店,十二円,,,\r\n"
+                               "配送伝票（200×120・代引6桁）,5300001,鈴木 一郎,1234567,,,,,\r\n"
+                               "領収書（146×103）,,,,山田商店,12345,10,11223,1122\r\n")
                     .arg(kDeliveryPaper)
                     .toUtf8());
     const QString pdf = t.Path(QStringLiteral("out.pdf"));
