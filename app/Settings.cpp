@@ -141,6 +141,7 @@ SettingsFiles SettingsFilesOf(const Session& s) {
 }
 
 QString SettingsFileToRead(const Session& s) {
+    if (!s.startUpSettings.isEmpty()) return QFileInfo(s.startUpSettings).isFile() ? s.startUpSettings : QString();
     const SettingsFiles files = SettingsFilesOf(s);
     for (const QString& path : {files.writeFirst, files.other})
         if (!path.isEmpty() && QFileInfo(path).isFile()) return path;

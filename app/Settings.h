@@ -17,7 +17,8 @@ struct SettingsFiles {
 // folder there is only the file beside the executable.
 SettingsFiles SettingsFilesOf(const Session& session);
 
-// The file the start-up reads: the first of the two that exists; empty when neither does.
+// The file the start-up reads: the first of the two that exists; empty when neither does. A run
+// without the window names its own (Session::startUpSettings) and reads only that one.
 QString SettingsFileToRead(const Session& session);
 
 // The file that other parts of the program (the print corrections) read and write between the

@@ -1,4 +1,6 @@
 target_sources(tobaro_core PRIVATE
+  app/Batch.cpp app/Batch.h
+  app/BatchOutputs.cpp app/BatchOutputs.h
   app/DeveloperMode.cpp app/DeveloperMode.h
   app/DocumentMenu.cpp app/DocumentMenu.h
   app/Handlers.cpp app/Handlers.h

@@ -31,6 +31,15 @@ QPageLayout PaperLayout(const QImage& scan) {
 
 }  // namespace
 
+PrinterDevice PaperPageDevice(const QSize& scan) {
+    PrinterDevice device;
+    device.logPixelsX = device.logPixelsY = PdfPagesPort::kDotsPerInch;
+    device.physicalWidth = device.horzRes = scan.width();
+    device.physicalHeight = device.vertRes = scan.height();
+    device.colour = 2;
+    return device;
+}
+
 PdfPagesPort::PdfPagesPort(QString path) : path_(std::move(path)) {}
 
 PdfPagesPort::~PdfPagesPort() {
@@ -54,12 +63,7 @@ void PdfPagesPort::SelectPrinter(const QString& name) {
 
 PrinterDevice PdfPagesPort::Device() {
     if (paper_.isNull()) throw AppError(QStringLiteral("用紙が選択されていません"));
-    PrinterDevice device;
-    device.logPixelsX = device.logPixelsY = kDotsPerInch;
-    device.physicalWidth = device.horzRes = paper_.width();
-    device.physicalHeight = device.vertRes = paper_.height();
-    device.colour = 2;
-    return device;
+    return PaperPageDevice(paper_.size());
 }
 
 void PdfPagesPort::BeginJob() {

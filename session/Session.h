@@ -32,6 +32,9 @@ struct Session {
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
     QString configFolder;  // the user's folder for the settings file; empty: beside the executable only
     QString settingsPath;  // the settings file; the print runs read their printer's correction from it
+    // The settings file a run without the window starts from, in place of the search beside the
+    // executable and in the user's folder; empty in the window.
+    QString startUpSettings;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     bool DeveloperMode = false;
 

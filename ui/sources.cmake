@@ -16,3 +16,4 @@ if(TARGET tobaro_ui)
     ui/UpDownWidget.cpp ui/UpDownWidget.h
   )
 endif()
+include(ui/cli/sources.cmake)

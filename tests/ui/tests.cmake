@@ -8,6 +8,7 @@ if(TARGET ui_tests)
     ui/PreviewWindowsTest.cpp
     ui/QtDialogsTest.cpp
     ui/TForm1Test.cpp
+    ui/TobaroPrintTest.cpp
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsTest.cpp
     printing/PrintDocumentTest.cpp
@@ -18,5 +19,5 @@ if(TARGET ui_tests)
     printing/PrintPages.cpp printing/PrintPages.h
   )
   # The entry-point test starts the program itself.
-  add_dependencies(ui_tests Tobaro_RH)
+  add_dependencies(ui_tests Tobaro_RH tobaro-print)
 endif()

@@ -1,0 +1,180 @@
+#include "app/Batch.h"
+
+#include "app/Handlers.h"
+#include "app/PaperSelection.h"
+#include "app/StartUp.h"
+#include "base/AppError.h"
+#include "documents/SavedDocument.h"
+#include "layout/PaperList.h"
+#include "printing/MeasuringPort.h"
+#include "printing/PrinterJobs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+MessageAnswer CollectingDialogs::Show(const MessageRequest& request) {
+    QString text = request.text;
+    texts_ << text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    switch (request.buttons) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
+QStringList CollectingDialogs::Take() { return std::exchange(texts_, {}); }
+
+namespace {
+
+const QString kPaperSelector = QStringLiteral("ComboBox3");
+
+bool IsCsv(const QString& path) { return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive); }
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+void ReadCsvSlips(const QString& path, QVector<BatchSlip>& slips, QString* error) {
+    const CsvTable table = ReadCsvFile(path);
+    if (!table.error.isEmpty()) {
+        *error = Shown(path) + QStringLiteral(": ") + table.error;
+        return;
+    }
+    auto columns = std::make_shared<CsvColumns>(ColumnsOf(table.header));
+    if (!columns->error.isEmpty()) {
+        *error = Shown(path) + QStringLiteral(": ") + columns->error;
+        return;
+    }
+    for (const CsvRecord& record : table.rows)
+        slips.push_back({QStringLiteral("%1:%2").arg(Shown(path)).arg(record.line), {}, columns, record.fields,
+                         record.refusal});
+}
+
+// The paper of that name, of `kind` when one is given; -1 when the list has none.
+int PaperNamed(const Session& s, const QString& name, const QString& kind) {
+    for (int i = 0; i < s.papers.size(); ++i)
+        if (s.papers[i].displayName == name && (kind.isEmpty() || s.papers[i].kind == kind)) return i;
+    return -1;
+}
+
+void ReadPageDocument(Session& s, const QStringList& lines) {
+    if (s.CurrentPaperKind == PaperKind::Receipt) ReadReceiptDocument(s, lines);
+    else ReadDeliveryDocument(s, lines);
+}
+
+}  // namespace
+
+QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error) {
+    QVector<BatchSlip> slips;
+    error->clear();
+    for (const QString& path : paths) {
+        if (!QFileInfo(path).isFile()) {
+            *error = QStringLiteral("ファイル %1 がありません").arg(Shown(path));
+        } else if (IsCsv(path)) {
+            ReadCsvSlips(path, slips, error);
+        } else {
+            DocumentFile file = ReadDocumentFile(path);
+            if (!file.refusal.isEmpty()) *error = file.refusal;
+            else slips.push_back({Shown(path), std::move(file.lines), nullptr, {}, {}});
+        }
+        if (!error->isEmpty()) return {};
+    }
+    return slips;
+}
+
+Batch::Batch(const BatchSettings& settings)
+    : settings_(settings), session_(controls_, dialogs_, window_, QDir(settings.formsFolder).absolutePath() + u'/') {
+    session_.startUpSettings = settings.settingsFile;
+    session_.settingsPath = settings.settingsFile;
+}
+
+bool Batch::Start() {
+    if (!QDir::setCurrent(settings_.formsFolder)) {
+        dialogs_.Show({{}, QStringLiteral("フォルダ %1 を開けません").arg(Shown(settings_.formsFolder))});
+        return false;
+    }
+    if (!CheckPaperList(dialogs_)) return false;
+    controls_.SetItems(QStringLiteral("PageControl1"), {PaperKind::Receipt, PaperKind::Delivery});
+    RegisterHandlers(session_);
+    try {
+        if (!RunStartUp(session_)) return false;
+    } catch (const AppError& e) {
+        ShowFailure(dialogs_, e.message());
+        return false;
+    }
+    if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
+    startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
+    startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_);
+    return true;
+}
+
+QString Batch::Face() const {
+    return session_.CurrentPaperKind == PaperKind::Receipt ? session_.ReceiptFontName : session_.DeliveryFontName;
+}
+
+QString Batch::Refusal(const QString& failure) {
+    QStringList texts = dialogs_.Take();
+    if (!failure.isEmpty()) texts << failure;
+    return texts.join(u' ').replace(u'\n', u' ');
+}
+
+QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
+    QString name;
+    QString kind;
+    if (slip.columns) {
+        name = PaperOfRow(*slip.columns, slip.row);
+        if (name.isEmpty()) return QStringLiteral("「%1」の欄が空です").arg(kCsvPaperColumn);
+    } else {
+        name = slip.document.value(0);
+        kind = slip.document.value(1);
+        if (kind != PaperKind::Receipt && kind != PaperKind::Delivery) return QStringLiteral("このファイルは読み込めません");
+    }
+    const int paper = PaperNamed(session_, name, kind);
+    if (paper < 0) return QStringLiteral("用紙「%1」は用紙リスト(DirList.txt)にありません").arg(name);
+    if (paper == paper_) return {};
+    // A selection that fails part-way is made again by the next slip on any paper.
+    paper_ = -1;
+    controls_.SetCurrentIndex(kPaperSelector, paper);
+    SelectPaper(session_);
+    output.PaperSelected(session_);
+    paper_ = paper;
+    return {};
+}
+
+QString Batch::Fill(const BatchSlip& slip) {
+    if (!slip.columns) {
+        ReadPageDocument(session_, slip.document);
+        return {};
+    }
+    // Every row starts from the page as the start-up left it, not from the row before.
+    ReadPageDocument(session_, startDocuments_.value(session_.CurrentPaperKind));
+    QString refusal;
+    const QStringList lines = DocumentLinesOfRow(session_, *slip.columns, slip.row, &refusal);
+    if (!refusal.isEmpty()) return refusal;
+    ReadPageDocument(session_, lines);
+    return {};
+}
+
+QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
+    if (!slip.refusal.isEmpty()) return slip.refusal;
+    dialogs_.Take();
+    try {
+        QString refusal = SelectPaperOf(slip, output);
+        if (refusal.isEmpty()) refusal = Fill(slip);
+        refusal = Refusal(refusal);
+        if (!refusal.isEmpty()) return refusal;
+
+        MeasuringPort measure;
+        measure.SetDevice(output.Device(session_));
+        measure.Page().SetFontFace(Face());
+        PrintSlipPage(session_, measure, output.Correction(session_));
+        refusal = Refusal({});
+        if (!refusal.isEmpty()) return refusal;
+
+        output.Print(session_, Face());
+        return Refusal({});
+    } catch (const AppError& e) {
+        return Refusal(e.message());
+    }
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/Controls.h"
+#include "base/Dialogs.h"
+#include "base/WindowHost.h"
+#include "documents/CsvSlips.h"
+#include "render/RenderContext.h"
+#include "session/Session.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+// Many slips printed without the window: saved documents and rows of CSV files, each on the paper
+// it names, drawn by the window's own chains on a session started as the window starts.
+
+// Keeps every message instead of showing it, and answers every question with no, so that a run
+// nobody watches never agrees to anything (such as writing a new paper list).
+class CollectingDialogs : public Dialogs {
+public:
+    MessageAnswer Show(const MessageRequest& request) override;
+    std::optional<QString> OpenFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
+    // The texts shown since the last call, line breaks as "\n".
+    QStringList Take();
+
+private:
+    QStringList texts_;
+};
+
+// A window that is not there.
+class NoWindow : public WindowHost {
+public:
+    void PaperImageShown() override {}
+    void RefreshReducedPreview() override {}
+    void RefreshImageWindow() override {}
+    void ShowImageWindow() override {}
+    void FitWindowToImage(FitDirection) override {}
+    QString ClipboardText() override { return {}; }
+    void StartOneShotTimer(int) override {}
+    void ApplySizeLimits() override {}
+    void LockWindowSize(bool) override {}
+    void CentreWindow() override {}
+    void CloseMainWindow() override {}
+    QSize ControlSize(const QString&) override { return {}; }
+};
+
+// One slip of a batch: a saved document, or a row of a CSV file.
+struct BatchSlip {
+    QString origin;        // "file" or "file:line", as messages name the slip
+    QStringList document;  // a saved document's lines
+    std::shared_ptr<const CsvColumns> columns;  // a row: the columns of its file
+    QStringList row;
+    QString refusal;  // a row the file's syntax breaks
+};
+
+// The slips of the files in order: a file ending in ".csv" (any letter case) is a batch, any
+// other a saved document. A file that cannot be used at all (missing, unreadable, a header
+// naming no field) empties the list and says why in *error.
+QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error);
+
+// Where the slips that pass their dry run go.
+class SlipOutput {
+public:
+    virtual ~SlipOutput() = default;
+    // The session has just selected a paper: the following slips are on it.
+    virtual void PaperSelected(Session& session) = 0;
+    // The device and correction of the selected paper's pages; the dry run measures on them.
+    virtual PrinterDevice Device(Session& session) = 0;
+    virtual PrintCorrection Correction(Session& session) = 0;
+    // The slip of the page in `face`; AppError when it cannot be output.
+    virtual void Print(Session& session, const QString& face) = 0;
+    // After the last slip; AppError when the output cannot be completed.
+    virtual void Finish() {}
+};
+
+struct BatchSettings {
+    QString formsFolder;   // holds DirList.txt; the list's image and layout paths are relative to it
+    QString settingsFile;  // the window's settings file to start from; it need not exist
+    QString fontName;      // the face of every slip; empty: the settings' face of the paper's kind
+};
+
+class Batch {
+public:
+    explicit Batch(const BatchSettings& settings);
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // The window's start-up on the forms folder, which becomes the working folder (the paper list
+    // is read from there). False when nothing can be printed; Messages() tells why.
+    bool Start();
+    // What the session has said since the last call (the start-up's notes, for example).
+    QStringList Messages() { return dialogs_.Take(); }
+
+    // Selects the slip's paper when it differs from the last, fills the page from the slip, runs
+    // its print on a port that only measures, and only when nothing was refused there, on
+    // `output`. Empty when printed; otherwise why the slip was not.
+    QString Print(const BatchSlip& slip, SlipOutput& output);
+
+    Session& session() { return session_; }
+
+private:
+    QString Fill(const BatchSlip& slip);
+    QString SelectPaperOf(const BatchSlip& slip, SlipOutput& output);
+    QString Refusal(const QString& failure);
+    QString Face() const;
+
+    BatchSettings settings_;
+    Controls controls_;
+    CollectingDialogs dialogs_;
+    NoWindow window_;
+    Session session_;
+    QHash<QString, QStringList> startDocuments_;  // per paper kind, the page's document after the start-up
+    int paper_ = -1;  // the paper the session has selected for the slips; -1 before the first
+};

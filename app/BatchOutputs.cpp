@@ -1,0 +1,51 @@
+#include "app/BatchOutputs.h"
+
+#include "base/AppError.h"
+#include "delivery/DeliveryChain.h"
+#include "printing/PrintCorrection.h"
+#include "printing/PrinterJobs.h"
+#include "printing/PrinterPort.h"
+#include "receipt/ReceiptChain.h"
+#include "render/Jpeg.h"
+#include "session/PaperImage.h"
+
+#include <QDir>
+
+void PdfSlips::PaperSelected(Session& session) {
+    pdf_.SetPaper(session.appFolder + session.papers[session.SelectedPaper()].imagePath, withScan_);
+}
+
+void PdfSlips::Print(Session& session, const QString& face) {
+    pdf_.Page().SetFontFace(face);
+    PrintSlipPage(session, pdf_, PrintCorrection{});
+}
+
+PrinterDevice JpegSlips::Device(Session& session) {
+    return PaperPageDevice(QSize(session.pictWidth, session.pictHeight));
+}
+
+void JpegSlips::Print(Session& session, const QString& face) {
+    session.preview.Surface().SetFontFace(face);
+    if (session.CurrentPaperKind == PaperKind::Receipt) PreviewReceipt(session);
+    else PreviewDeliverySlip(session);
+    const QString name = QStringLiteral("%1_%2.jpg").arg(written_ + 1, 4, 10, QLatin1Char('0')).arg(ProposedImageName(session));
+    WriteJpeg(session.preview.Image(), QDir(folder_).filePath(name), 60);
+    ++written_;
+}
+
+PrinterSlips::PrinterSlips(PrinterPort& port, const QString& printer) : port_(port), printer_(printer) {
+    if (!port_.PrinterNames().contains(printer_)) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(printer_));
+    port_.SelectPrinter(printer_);
+}
+
+PrinterDevice PrinterSlips::Device(Session&) { return port_.Device(); }
+
+PrintCorrection PrinterSlips::Correction(Session& session) {
+    if (session.settingsPath.isEmpty()) return {};
+    return ReadCorrection(session.settingsPath, printer_, session.papers[session.SelectedPaper()].displayName);
+}
+
+void PrinterSlips::Print(Session& session, const QString& face) {
+    port_.Page().SetFontFace(face);
+    PrintSlipPage(session, port_, Correction(session));
+}

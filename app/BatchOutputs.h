@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/Batch.h"
+#include "printing/PdfPagesPort.h"
+
+class PrinterPort;
+
+// The slips as the pages of one PDF file, each the size of its paper, the data where a 180-dpi
+// printer puts it; with `withScan` on the paper's scan ("用紙画像つき").
+class PdfSlips : public SlipOutput {
+public:
+    PdfSlips(const QString& path, bool withScan) : pdf_(path), withScan_(withScan) {}
+    void PaperSelected(Session& session) override;
+    PrinterDevice Device(Session&) override { return pdf_.Device(); }
+    // The paper's own millimetres: a printer's correction belongs to that printer.
+    PrintCorrection Correction(Session&) override { return {}; }
+    void Print(Session& session, const QString& face) override;
+    // Puts the file in place; AppError when no page was printed or a page was spoiled.
+    void Finish() override { pdf_.Finish(); }
+
+private:
+    PdfPagesPort pdf_;
+    bool withScan_;
+};
+
+// One JPEG file per slip in a folder, as the window's "画像保存" writes the preview: the scan
+// with the data on it. Files are numbered in the order of the slips, so that none replaces another.
+class JpegSlips : public SlipOutput {
+public:
+    explicit JpegSlips(const QString& folder) : folder_(folder) {}
+    void PaperSelected(Session&) override {}
+    // The dry run measures as on a page of the paper at 180 dpi, as the PDF's.
+    PrinterDevice Device(Session& session) override;
+    PrintCorrection Correction(Session&) override { return {}; }
+    void Print(Session& session, const QString& face) override;
+
+private:
+    QString folder_;
+    int written_ = 0;
+};
+
+// Each slip one job on a printer of the system, with the correction stored for that printer and
+// the paper in the settings file.
+class PrinterSlips : public SlipOutput {
+public:
+    // AppError when the system has no printer of that name.
+    PrinterSlips(PrinterPort& port, const QString& printer);
+    void PaperSelected(Session&) override {}
+    PrinterDevice Device(Session&) override;
+    PrintCorrection Correction(Session& session) override;
+    void Print(Session& session, const QString& face) override;
+
+private:
+    PrinterPort& port_;
+    QString printer_;
+};

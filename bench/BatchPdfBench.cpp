@@ -1,0 +1,80 @@
+// 1,000 delivery slips of a CSV file into one PDF, data only and with the scan, as tobaro-print
+// writes them: pages per second (the whole run after the start-up, the file written) and the
+// sizes of the two files against the scan's. Run on one core: taskset -c 0 batch_pdf_bench.
+
+#include "app/Batch.h"
+#include "app/BatchOutputs.h"
+#include "base/AppError.h"
+#include "base/Dialogs.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kSlips = 1000;
+const QString kPaper = QStringLiteral("配送伝票（178×108）");
+
+void WriteSlips(const QString& path) {
+    QString csv = QStringLiteral("用紙,お届け先 郵便番号,お届け先 住所1,お届け先 氏名,お届け先 電話番号,品名1\r\n");
+    for (int i = 0; i < kSlips; ++i)
+        csv += QStringLiteral("%1,%2,東京都千代田区千代田%3-1,山田 太郎%3 様,03%4,りんご %5箱\r\n")
+                   .arg(kPaper)
+                   .arg(1000001 + i)
+                   .arg(i + 1)
+                   .arg(12340000 + i)
+                   .arg(i % 9 + 1);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(csv.toUtf8());
+}
+
+// Prints every slip into `pdf`; returns the seconds taken.
+double PrintAll(const QString& forms, const QString& csv, const QString& pdf, bool withScan) {
+    Batch batch({forms, forms + u'/' + ApplicationTitle() + QStringLiteral(".ini"), {}});
+    if (!batch.Start()) throw AppError(batch.Messages().join(u'\n'));
+    QString error;
+    const QVector<BatchSlip> slips = ReadBatchFiles({csv}, &error);
+    if (!error.isEmpty()) throw AppError(error);
+    PdfSlips output(pdf, withScan);
+    QElapsedTimer clock;
+    clock.start();
+    for (const BatchSlip& slip : slips) {
+        const QString refusal = batch.Print(slip, output);
+        if (!refusal.isEmpty()) throw AppError(slip.origin + QStringLiteral(": ") + refusal);
+    }
+    output.Finish();
+    return clock.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    PutSampleForms(dir.path());
+    PutQuietSettings(dir.path());
+    const QString csv = dir.filePath(QStringLiteral("slips.csv"));
+    WriteSlips(csv);
+    const qint64 scan = QFileInfo(dir.filePath(QStringLiteral("forms/delivery_178x108.jpg"))).size();
+    try {
+        for (const bool withScan : {false, true}) {
+            const QString pdf = dir.filePath(withScan ? QStringLiteral("scan.pdf") : QStringLiteral("data.pdf"));
+            const double seconds = PrintAll(dir.path(), csv, pdf, withScan);
+            std::printf("%-10s %d pages in %.2f s: %.0f pages/s, %lld bytes\n", withScan ? "with scan" : "data only",
+                        kSlips, seconds, kSlips / seconds, static_cast<long long>(QFileInfo(pdf).size()));
+        }
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("the scan: %lld bytes\n", static_cast<long long>(scan));
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "printing/MeasuringPort.h"
+
+void MeasuringPort::BeginJob() {
+    page_.ResetState();
+    jobOpen_ = true;
+}

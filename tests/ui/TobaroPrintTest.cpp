@@ -1,0 +1,174 @@
+#include "app/Handlers.h"
+#include "app/StartUp.h"
+#include "base/Guarded.h"
+#include "render/Jpeg.h"
+#include "printing/PrintPages.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
+#include "ui/QtPrinterPort.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Finished {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Sample forms and quiet settings in a temporary folder, where tobaro-print runs.
+struct TobaroPrint : ::testing::Test {
+    TestSession t;
+    QString settings = t.Path(ApplicationTitle() + QStringLiteral(".ini"));
+
+    void SetUp() override {
+        PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
+    }
+    Finished Run(const QStringList& arguments, const QString& lang = QStringLiteral("C.UTF-8")) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("LC_ALL"), lang);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(t.dir.path());
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"), arguments);
+        if (!process.waitForFinished(120000)) return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    }
+    // A run on the sample forms with the quiet settings.
+    Finished Print(QStringList arguments) {
+        arguments << QStringLiteral("--settings") << settings;
+        return Run(arguments);
+    }
+};
+
+// Page sizes in points, page by page, as pdfinfo reads them.
+QVector<QSizeF> PageSizes(const QString& pdf) {
+    const QString text = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    QVector<QSizeF> sizes;
+    const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    for (auto m = size.globalMatch(text); m.hasNext();) {
+        const auto match = m.next();
+        sizes << QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+    }
+    return sizes;
+}
+
+constexpr double kPointsPerDot = 72.0 / 180;
+
+// Millimetres of the paper to dots at 180 dpi.
+QRect PaperDots(double left, double top, double right, double bottom) {
+    const auto d = [](double mm) { return qRound(mm * 180 / 25.4); };
+    return QRect(QPoint(d(left), d(top)), QPoint(d(right), d(bottom)));
+}
+
+const QString kDeliveryPaper = QStringLiteral("配送伝票（178×108）");
+
+TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
+    const QString csv = t.Path(QStringLiteral("slips.csv"));
+    // Line 1 the header; 2 and 6 good; 3 an unknown paper; 4 an amount that is no number; 5 seven
+    // digits of cash on delivery for six boxes.
+    t.WriteFile(QStringLiteral("slips.csv"),
+                QStringLiteral("用紙,お届け先 郵便番号,お届け先 氏名,代引金額,宛名,金額,一般税率 税率,一般税率 税抜金額,"
+                               "一般税率 消費税額\r\n"
+                               "%1,1000001,佐藤 花子,,,,,,\r\n"
+                               "存在しない用紙,1000001,佐藤 花子,,,,,,\r\n"
+                               "領収書（146×103）,,,,山田商店,十二円,,,\r\n"
+                               "配送伝票（200×120・代引6桁）,5300001,鈴木 一郎,1234567,,,,,\r\n"
+                               "領収書（146×103）,,,,山田商店,12345,10,11223,1122\r\n")
+                    .arg(kDeliveryPaper)
+                    .toUtf8());
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+
+    QStringList rows;
+    for (const QString& line : run.err.split(u'\n'))
+        if (line.startsWith(csv + u':')) rows << line.mid(csv.size() + 1);
+    ASSERT_EQ(rows.size(), 3) << run.err.toStdString();
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("3: ")) && rows[0].contains(QStringLiteral("存在しない用紙"))) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("4: ")) && rows[1].size() > 4) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("5: ")) && rows[2].size() > 4) << rows[2].toStdString();
+
+    // The good rows' pages, each the size of its paper's scan at 180 dpi.
+    const QVector<QSizeF> sizes = PageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 2);
+    const QImage delivery = ReadJpeg(t.Path(QStringLiteral("forms/delivery_178x108.jpg")));
+    EXPECT_NEAR(sizes[0].width(), delivery.width() * kPointsPerDot, 1.0);
+    EXPECT_NEAR(sizes[0].height(), delivery.height() * kPointsPerDot, 1.0);
+    EXPECT_NEAR(sizes[1].width(), 1035 * kPointsPerDot, 1.0);
+    EXPECT_NEAR(sizes[1].height(), 730 * kPointsPerDot, 1.0);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("佐藤 花子")) || text.contains(QStringLiteral("佐藤　花子"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("12,345"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("鈴木")));
+
+    // The postcode boxes of the first page where the window's print puts them on the sheet.
+    REQUIRE_TEST_QUEUES();
+    QtPrinterPort port;
+    WorkingDirectory cwd{t.dir.path()};
+    Controls& c = t.controls;
+    t.session.printer = &port;
+    c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+    RegisterHandlers(t.session);
+    ASSERT_TRUE(RunStartUp(t.session));
+    c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
+    c.Activate(QStringLiteral("ComboBox3"), c.Items(QStringLiteral("ComboBox3")).indexOf(kDeliveryPaper));
+    c.SetText(QStringLiteral("Edit19"), QStringLiteral("1000001"));
+    c.SetText(QStringLiteral("Edit24"), QStringLiteral("佐藤 花子"));
+    const int before = port.LastJobId();
+    ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
+    ASSERT_NE(port.LastJobId(), before);
+    const QImage sheet = RenderPdfPage(WaitForJobPdf(port.LastJobId()), 180);
+    const QImage page = RenderPdfPage(pdf, 180);
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_FALSE(page.isNull());
+    const QRect boxes = PaperDots(16, 13, 55, 21);
+    const QRect want = InkBounds(sheet, boxes);
+    ASSERT_FALSE(want.isEmpty());
+    EXPECT_TRUE(WithinOneDot(InkBounds(page, boxes), want));
+}
+
+TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
+    const QStringList options = {"--printer", "--pdf", "--with-scan", "--jpeg", "--forms", "--font", "--settings", "--help"};
+    for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
+        SCOPED_TRACE(lang);
+        const Finished help = Run({QStringLiteral("--help")}, QString::fromLatin1(lang));
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(help.out.startsWith(QString::fromUtf8(heading))) << help.out.toStdString();
+        for (const QString& option : options) EXPECT_TRUE(help.out.contains(option)) << option.toStdString();
+    }
+
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {"a missing input", {t.Path("none.txt"), "--pdf", pdf}, "none.txt"},
+        {"an unknown option", {"--paper", "x", "--pdf", pdf}, "--paper"},
+        {"no output", {t.Path("none.txt")}, "--printer"},
+        {"a PDF in a missing folder", {SourcePath("forms/DirList.txt"), "--pdf", t.Path("no/out.pdf")}, "out.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished run = Print(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+}  // namespace

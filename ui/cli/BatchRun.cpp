@@ -1,0 +1,119 @@
+#include "ui/cli/BatchRun.h"
+
+#include "app/Batch.h"
+#include "app/BatchOutputs.h"
+#include "base/AppError.h"
+#include "documents/FontList.h"
+#include "printing/PrinterPort.h"
+#include "ui/cli/CliTexts.h"
+#include "ui/cli/Progress.h"
+#include "ui/cli/SystemPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+// The window's settings file: beside the program, else in the user's configuration folder.
+QString WindowSettingsFile() {
+    const QString fileName = QStringLiteral("Tobaro_RH.ini");
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (QFileInfo(beside).isFile()) return beside;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tobaro_RH/") +
+           fileName;
+}
+
+QString Absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
+
+// The output the options name, made before anything is printed so that an output that cannot be
+// written stops the run at once.
+struct Output {
+    std::unique_ptr<PrinterPort> printer;
+    std::unique_ptr<SlipOutput> slips;
+};
+
+Output MakeOutput(const CliOptions& o, const QString& target) {
+    Output output;
+    switch (o.output) {
+    case CliOptions::Output::Pdf: {
+        QSaveFile probe(target);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw AppError(QStringLiteral("PDFファイル %1 を書き込めません\n(%2)").arg(QDir::toNativeSeparators(target), probe.errorString()));
+        probe.cancelWriting();
+        output.slips = std::make_unique<PdfSlips>(target, o.withScan);
+        break;
+    }
+    case CliOptions::Output::Jpeg:
+        if (!QDir().mkpath(target) || !QFileInfo(target).isWritable())
+            throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(target)));
+        output.slips = std::make_unique<JpegSlips>(target);
+        break;
+    case CliOptions::Output::Printer:
+        output.printer = MakeSystemPrinterPort();
+        output.slips = std::make_unique<PrinterSlips>(*output.printer, target);
+        break;
+    case CliOptions::Output::None:
+        break;
+    }
+    return output;
+}
+
+// Messages of the core break lines as the window's message boxes do.
+void Tell(QTextStream& err, const QStringList& lines) {
+    for (QString line : lines) err << line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    err.flush();
+}
+
+}  // namespace
+
+ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
+    if (!o.fontName.isEmpty() && !FontIsInstalled(o.fontName)) {
+        Tell(err, {CliText(CliMessage::FontNotInstalled, japanese).arg(o.fontName)});
+        return kCannotStart;
+    }
+    // Every path as the caller meant it, before the forms folder becomes the working folder.
+    QStringList inputs;
+    for (const QString& input : o.inputs) inputs << Absolute(input);
+    const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
+    const BatchSettings settings{Absolute(o.formsFolder),
+                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName};
+
+    QString error;
+    const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
+    if (!error.isEmpty()) {
+        Tell(err, {error});
+        return kCannotStart;
+    }
+    Output output;
+    try {
+        output = MakeOutput(o, target);
+    } catch (const AppError& e) {
+        Tell(err, {e.message()});
+        return kCannotStart;
+    }
+    Batch batch(settings);
+    const bool started = batch.Start();
+    Tell(err, batch.Messages());
+    if (!started) return kCannotStart;
+
+    Progress progress(err, static_cast<int>(slips.size()), japanese);
+    for (const BatchSlip& slip : slips) {
+        const QString refusal = batch.Print(slip, *output.slips);
+        if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
+        progress.SlipDone(refusal.isEmpty());
+    }
+    ExitStatus status = progress.Failed() > 0 ? kSomeNotPrinted : kAllPrinted;
+    try {
+        output.slips->Finish();
+    } catch (const AppError& e) {
+        Tell(err, {e.message()});
+        // With no page to put in the file the slips have said why; otherwise the output failed.
+        if (status == kAllPrinted) status = kCannotStart;
+    }
+    progress.Summary();
+    return status;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/cli/CliOptions.h"
+
+class QTextStream;
+
+// Exit statuses of tobaro-print.
+enum ExitStatus : int { kAllPrinted = 0, kSomeNotPrinted = 1, kCannotStart = 2 };
+
+// Prints the slips of the options' files on their output, telling on `err` what could not be
+// printed and how the run goes.
+ExitStatus RunBatch(const CliOptions& options, bool japanese, QTextStream& err);

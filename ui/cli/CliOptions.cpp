@@ -1,0 +1,87 @@
+#include "ui/cli/CliOptions.h"
+
+#include "ui/cli/CliTexts.h"
+
+#include <utility>
+
+namespace {
+
+struct ValueOption {
+    const char* name;
+    QString CliOptions::*field;
+    CliOptions::Output output;  // None for options that name no output
+};
+
+const ValueOption kValueOptions[] = {
+    {"--printer", &CliOptions::target, CliOptions::Output::Printer},
+    {"--pdf", &CliOptions::target, CliOptions::Output::Pdf},
+    {"--jpeg", &CliOptions::target, CliOptions::Output::Jpeg},
+    {"--forms", &CliOptions::formsFolder, CliOptions::Output::None},
+    {"--font", &CliOptions::fontName, CliOptions::Output::None},
+    {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
+};
+
+const ValueOption* ValueOptionNamed(const QString& name) {
+    for (const ValueOption& option : kValueOptions)
+        if (name == QLatin1String(option.name)) return &option;
+    return nullptr;
+}
+
+QString Checked(const CliOptions& o, bool ja) {
+    if (o.help) return {};
+    if (o.output == CliOptions::Output::None) return CliText(CliMessage::NoOutput, ja);
+    if (o.withScan && o.output != CliOptions::Output::Pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
+    if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
+    return {};
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const QStringList& arguments, bool ja) {
+    ParsedOptions parsed;
+    CliOptions& o = parsed.options;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
+            o.inputs << argument;
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
+            o.help = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--with-scan")) {
+            o.withScan = true;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = equals < 0 ? argument : argument.left(equals);
+        const ValueOption* option = ValueOptionNamed(name);
+        if (!option) {
+            parsed.error = CliText(CliMessage::UnknownOption, ja).arg(argument);
+            return parsed;
+        }
+        QString value;
+        if (equals >= 0) value = argument.mid(equals + 1);
+        else if (i + 1 < arguments.size()) value = arguments[++i];
+        if (value.isEmpty()) {
+            parsed.error = CliText(CliMessage::MissingValue, ja).arg(name);
+            return parsed;
+        }
+        if (option->output != CliOptions::Output::None) {
+            if (o.output != CliOptions::Output::None) {
+                parsed.error = CliText(CliMessage::TwoOutputs, ja);
+                return parsed;
+            }
+            o.output = option->output;
+        }
+        o.*(option->field) = std::move(value);
+    }
+    parsed.error = Checked(o, ja);
+    return parsed;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of tobaro-print.
+struct CliOptions {
+    enum class Output { None, Printer, Pdf, Jpeg };
+
+    QStringList inputs;  // saved documents and CSV files, in the order given
+    Output output = Output::None;
+    QString target;      // the printer's name, the PDF file or the JPEG folder
+    bool withScan = false;
+    QString formsFolder = QStringLiteral(".");
+    QString fontName;
+    QString settingsFile;  // empty: the window's settings file
+    bool help = false;
+};
+
+struct ParsedOptions {
+    CliOptions options;
+    QString error;  // a plain sentence; empty when the line is usable
+};
+
+// `arguments` without the program's name. Options take their value as the next argument or after
+// "=" ("--pdf out.pdf", "--pdf=out.pdf"); "--" ends the options. Errors are in Japanese when
+// `japanese`, else in English.
+ParsedOptions ParseOptions(const QStringList& arguments, bool japanese);

@@ -1,0 +1,111 @@
+#include "ui/cli/CliTexts.h"
+
+#include <QLocale>
+
+namespace {
+
+struct Texts {
+    CliMessage message;
+    const char16_t* japanese;
+    const char* english;
+};
+
+const Texts kTexts[] = {
+    {CliMessage::UnknownOption, u"不明なオプションです：%1", "unknown option: %1"},
+    {CliMessage::MissingValue, u"オプション %1 に値がありません", "option %1 needs a value"},
+    {CliMessage::NoOutput, u"出力先を --printer、--pdf、--jpeg のいずれかで指定してください",
+     "name the output with one of --printer, --pdf, --jpeg"},
+    {CliMessage::TwoOutputs, u"出力先は一つだけ指定してください", "name only one output"},
+    {CliMessage::ScanWithoutPdf, u"--with-scan は --pdf と共に指定してください", "--with-scan goes with --pdf"},
+    {CliMessage::NoInputs, u"印刷するファイルを指定してください", "name at least one file to print"},
+    {CliMessage::SeeHelp, u"使い方は tobaro-print --help で表示されます", "tobaro-print --help shows how to use it"},
+    {CliMessage::FontNotInstalled, u"フォント「%1」がインストールされていません", "the font \"%1\" is not installed"},
+    {CliMessage::Progress, u"%1 / %2 件 (%3 ページ/秒)", "%1 / %2 slips (%3 pages/s)"},
+    {CliMessage::Summary, u"%2 件中 %1 件を出力しました。出力できなかった伝票：%3 件 (%4 秒、%5 ページ/秒)",
+     "%1 of %2 slips done, %3 not printed (%4 s, %5 pages/s)"},
+};
+
+const char16_t kJapaneseHelp[] =
+    u"使い方: tobaro-print [オプション] ファイル...\n"
+    u"\n"
+    u"保存した領収書・配送伝票 (テキストファイル) と CSV ファイルの伝票を、ウィンドウの「印刷」と\n"
+    u"同じ位置にまとめて出力します。名前が .csv で終わるファイルは CSV の一括伝票 (1 行目が見出し、\n"
+    u"以降 1 行が 1 枚)、それ以外は保存した伝票 1 枚として読みます。\n"
+    u"\n"
+    u"出力先 (いずれか一つ):\n"
+    u"  --printer 名前     名前のプリンタに 1 枚ずつ印刷します。設定ファイルにそのプリンタと用紙の\n"
+    u"                     印字位置の調整があれば使います。\n"
+    u"  --pdf ファイル     すべての伝票を 1 つの PDF に出力します (1 枚 1 ページ、用紙の大きさ、\n"
+    u"                     180 dpi のプリンタが印字する位置)。\n"
+    u"  --with-scan        (--pdf と共に) 用紙画像つき：用紙の画像の上にデータを重ねます。\n"
+    u"  --jpeg フォルダ    伝票ごとに、用紙画像とデータのプレビューを JPEG で保存します\n"
+    u"                     (「画像保存」と同じ画像、番号_名前.jpg)。\n"
+    u"\n"
+    u"その他:\n"
+    u"  --forms フォルダ   DirList.txt のあるフォルダ (省略時は作業フォルダ)。DirList.txt 内の用紙画像と\n"
+    u"                     用紙定義ファイルのパスはこのフォルダからの相対パスです (ウィンドウでは\n"
+    u"                     プログラムのフォルダからの相対パス)。\n"
+    u"  --font 名前        すべての伝票をこのフォントで印字します (省略時は設定ファイルにある用紙\n"
+    u"                     タイプごとのフォント、ウィンドウと同じ)。\n"
+    u"  --settings ファイル  読み込む設定ファイル (省略時はウィンドウの設定ファイル Tobaro_RH.ini:\n"
+    u"                     プログラムのフォルダ、なければ ~/.config/Tobaro_RH/)。書き換えません。\n"
+    u"  -h, --help         この説明を表示します。\n"
+    u"\n"
+    u"CSV の列は README の一覧の見出し (「用紙」の列は必須、DirList.txt の用紙名) です。\n"
+    u"文字コードは UTF-8 (BOM の有無を問わず) または Shift_JIS (CP932) です。\n"
+    u"\n"
+    u"印刷できない伝票は「ファイル:行: 理由」を標準エラー出力に表示し、残りの伝票は出力します。\n"
+    u"進み具合 (件数とページ/秒) も標準エラー出力に表示します。\n"
+    u"\n"
+    u"終了コード: 0 すべて出力、1 出力できなかった伝票がある、2 開始できない (オプションの誤り、\n"
+    u"ファイルがない、用紙リストがない、出力先に書き込めない)。\n";
+
+const char kEnglishHelp[] =
+    "Usage: tobaro-print [options] FILE...\n"
+    "\n"
+    "Prints saved receipts and delivery slips (text files) and the slips of CSV files in one run, at\n"
+    "the positions of the window's print. A file whose name ends in .csv is a batch (a header row of\n"
+    "captions, then one slip per row); any other file is one saved slip.\n"
+    "\n"
+    "Output (exactly one):\n"
+    "  --printer NAME     print each slip as one job on the named printer, with the print\n"
+    "                     correction the settings file keeps for that printer and paper.\n"
+    "  --pdf FILE         write every slip into one PDF file, a page per slip, each the size of its\n"
+    "                     paper, the data where a 180-dpi printer puts it.\n"
+    "  --with-scan        (with --pdf) the paper's scan under the data.\n"
+    "  --jpeg FOLDER      save each slip's preview, scan and data, as a JPEG file, as the window's\n"
+    "                     image save does (NUMBER_NAME.jpg).\n"
+    "\n"
+    "Other options:\n"
+    "  --forms FOLDER     the folder with DirList.txt (default: the working folder). The paper\n"
+    "                     image and layout paths in DirList.txt are relative to this folder (in the\n"
+    "                     window they are relative to the program's folder).\n"
+    "  --font NAME        print every slip in this font (default: the settings file's font for the\n"
+    "                     paper kind, as the window uses).\n"
+    "  --settings FILE    the settings file to read (default: the window's, Tobaro_RH.ini in the\n"
+    "                     program's folder, else in ~/.config/Tobaro_RH/). It is never written.\n"
+    "  -h, --help         show this text.\n"
+    "\n"
+    "CSV columns are the captions listed in the README (a column \"用紙\", the paper's name in\n"
+    "DirList.txt, is required). Files are read as UTF-8 (with or without BOM) or Shift_JIS (CP932).\n"
+    "\n"
+    "A slip that cannot be printed is reported on standard error as \"file:line: reason\"; the other\n"
+    "slips are printed. Progress (slips done, pages per second) also goes to standard error.\n"
+    "\n"
+    "Exit status: 0 every slip printed, 1 some slips were not printed, 2 nothing could start (bad\n"
+    "options, a missing file, no paper list, an output that cannot be written).\n";
+
+}  // namespace
+
+QString CliText(CliMessage message, bool japanese) {
+    for (const Texts& texts : kTexts)
+        if (texts.message == message)
+            return japanese ? QString::fromUtf16(texts.japanese) : QString::fromUtf8(texts.english);
+    return {};
+}
+
+QString HelpText(bool japanese) {
+    return japanese ? QString::fromUtf16(kJapaneseHelp) : QString::fromUtf8(kEnglishHelp);
+}
+
+bool JapaneseLocale() { return QLocale::system().language() == QLocale::Japanese; }

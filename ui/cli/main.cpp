@@ -1,0 +1,28 @@
+#include "ui/cli/BatchRun.h"
+#include "ui/cli/CliOptions.h"
+#include "ui/cli/CliTexts.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // No window is ever shown; fonts still come from the system's font configuration.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const bool japanese = JapaneseLocale();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const ParsedOptions parsed = ParseOptions(QCoreApplication::arguments().mid(1), japanese);
+    if (parsed.options.help) {
+        out << HelpText(japanese);
+        return kAllPrinted;
+    }
+    if (!parsed.error.isEmpty()) {
+        err << parsed.error << '\n' << CliText(CliMessage::SeeHelp, japanese) << '\n';
+        return kCannotStart;
+    }
+    return RunBatch(parsed.options, japanese, err);
+}
