@@ -148,9 +148,9 @@ QString Batch::Fill(const BatchSlip& slip) {
         return {};
     }
     // Every row starts from the page as the start-up left it, not from the row before.
-    ReadPageDocument(session_, startDocuments_.value(session_.CurrentPaperKind));
     QString refusal;
-    const QStringList lines = DocumentLinesOfRow(session_, *slip.columns, slip.row, &refusal);
+    const QStringList lines = DocumentLinesOfRow(session_, startDocuments_.value(session_.CurrentPaperKind),
+                                                 *slip.columns, slip.row, &refusal);
     if (!refusal.isEmpty()) return refusal;
     ReadPageDocument(session_, lines);
     return {};

@@ -2,8 +2,9 @@
 
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"
-#include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "receipt/AmountText.h"
+#include "receipt/Tax.h"
 #include "session/Session.h"
 
 #include <QDate>
@@ -101,6 +102,22 @@ QString Refusal(const CsvField& field, const QString& cell) {
     case CsvCell::Text: break;
     }
     return QStringLiteral("「%1」に改行は入れられません").arg(field.caption);
+}
+
+// Without tax amounts the document reader would keep both rates with nothing in them; the window
+// splits a typed amount at the standard rate when it previews, and its document then holds that.
+void SplitAmountAsThePreviewDoes(const Session& s, QStringList& lines) {
+    if (lines.size() < 15 || !s.controls.Enabled(QStringLiteral("Edit17"))) return;
+    for (int line : {11, 12, 14, 15})
+        if (!lines[line - 1].isEmpty()) return;
+    bool amountOk = false;
+    const int amount = lines[6].toInt(&amountOk);
+    const WholeNumber rate = ReadWholeNumber(lines[9]);
+    if (!amountOk || !rate.ok || rate.value == -100) return;  // the preview reports these
+    const std::optional<TaxSplit> split = SplitTax(amount, rate.value, RoundingFromLayout(s.receipt.GTAXROUND));
+    if (!split) return;
+    lines[10] = FormatGrouped(split->withoutTax);
+    lines[11] = FormatGrouped(split->tax);
 }
 
 }  // namespace
@@ -248,10 +265,9 @@ CsvColumns ColumnsOf(const QStringList& header) {
 
 QString PaperOfRow(const CsvColumns& columns, const QStringList& row) { return row.value(columns.paper).trimmed(); }
 
-QStringList DocumentLinesOfRow(const Session& session, const CsvColumns& columns, const QStringList& row,
-                               QString* refusal) {
-    const bool delivery = session.CurrentPaperKind == PaperKind::Delivery;
-    QStringList lines = delivery ? DeliveryDocumentLines(session) : ReceiptDocumentLines(session);
+QStringList DocumentLinesOfRow(const Session& session, const QStringList& pageDocument, const CsvColumns& columns,
+                               const QStringList& row, QString* refusal) {
+    QStringList lines = pageDocument;
     if (row.size() > columns.fields.size() && !IsBlank(row.mid(columns.fields.size()))) {
         *refusal = QStringLiteral("列の数が見出しより多くなっています");
         return {};
@@ -264,7 +280,9 @@ QStringList DocumentLinesOfRow(const Session& session, const CsvColumns& columns
             *refusal = Refusal(*field, row[column]);
             return {};
         }
+        if (field->line > lines.size()) continue;
         lines[field->line - 1] = *value;
     }
+    if (session.CurrentPaperKind == PaperKind::Receipt) SplitAmountAsThePreviewDoes(session, lines);
     return lines;
 }

@@ -51,9 +51,11 @@ CsvColumns ColumnsOf(const QStringList& header);
 
 QString PaperOfRow(const CsvColumns& columns, const QStringList& row);
 
-// The lines of the saved document a row stands for, on the paper selected in `session`: the
-// document of the page as it stands, with each non-empty cell of the row's paper kind put in its
-// place. A cell that cannot go in (an amount that is not a number, a date that is none) empties
-// the list and says why in `refusal`.
-QStringList DocumentLinesOfRow(const Session& session, const CsvColumns& columns, const QStringList& row,
-                               QString* refusal);
+// The lines of the saved document a row stands for, on the paper selected in `session`:
+// `pageDocument` (the page's own document of that kind, as the start-up left it, so that rows do
+// not inherit from each other) with each non-empty cell of the row's paper kind put in its place.
+// A receipt row that gives none of the tax amounts has the amount split at the standard rate, as
+// the window's preview splits a typed amount. A cell that cannot go in (an amount that is not a
+// number, a date that is none) empties the list and says why in `refusal`.
+QStringList DocumentLinesOfRow(const Session& session, const QStringList& pageDocument, const CsvColumns& columns,
+                               const QStringList& row, QString* refusal);

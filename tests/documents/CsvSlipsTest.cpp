@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "documents/SavedDocument.h"
+#include "layout/PaperList.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 
@@ -83,16 +84,19 @@ struct CsvRows : ::testing::Test {
         RegisterHandlers(s);
         ASSERT_TRUE(RunStartUp(s));
     }
+    QStringList Page() const {
+        return s.CurrentPaperKind == PaperKind::Delivery ? DeliveryDocumentLines(s) : ReceiptDocumentLines(s);
+    }
     QStringList Lines(const QStringList& header, const QStringList& row, QString* refusal) {
         const CsvColumns columns = ColumnsOf(header);
         EXPECT_TRUE(columns.error.isEmpty());
-        return DocumentLinesOfRow(s, columns, row, refusal);
+        return DocumentLinesOfRow(s, Page(), columns, row, refusal);
     }
 };
 
 TEST_F(CsvRows, ARowFillsItsCellsIntoThePagesOwnDocument) {
     t.controls.Activate(QStringLiteral("ComboBox3"), 2);  // a delivery paper
-    const QStringList page = DeliveryDocumentLines(s);
+    const QStringList page = Page();
     QString refusal;
     const QStringList lines = Lines({"用紙", "お届け先 氏名", "代引金額", "お届け 希望日", "時間帯指定", "宛名", "品名 ２"},
                                     {"配送伝票（178×108）", " 山田 様 ", "１２,３４５", "5/20", "1", "receipt only", ""},
@@ -105,6 +109,21 @@ TEST_F(CsvRows, ARowFillsItsCellsIntoThePagesOwnDocument) {
     expected[3] = QStringLiteral("5月20日");
     expected[4] = QStringLiteral("1");
     EXPECT_EQ(lines, expected);  // the receipt's column and the empty cell leave the page as it is
+}
+
+// An amount alone is split at the standard rate as the preview splits it, so that reading the
+// document keeps one rate and the amount; given tax amounts are left as they are.
+TEST_F(CsvRows, AnAmountWithoutTaxAmountsIsSplitAsThePreviewSplitsIt) {
+    QString refusal;
+    const QStringList given = Lines({"用紙", "金額", "軽減税率 税抜金額", "軽減税率 消費税額"}, {"x", "1080", "1000", "80"}, &refusal);
+    EXPECT_EQ(given.mid(9), (QStringList{"10", "", "", "8", "1000", "80"}));
+
+    const QStringList lines = Lines({"用紙", "宛名", "金額"}, {"x", "山田商店", "55,000"}, &refusal);
+    ASSERT_EQ(lines.size(), 15);
+    EXPECT_EQ(lines.mid(9), (QStringList{"10", "50,000", "5,000", "8", "", ""}));
+    ReadReceiptDocument(s, lines);
+    EXPECT_FALSE(t.controls.Checked(QStringLiteral("CheckBox11")));  // "あり"
+    EXPECT_EQ(t.controls.Text(QStringLiteral("Edit1")), QStringLiteral("55000"));
 }
 
 TEST_F(CsvRows, DatesAreWrittenAsTheDocumentWritesThem) {
