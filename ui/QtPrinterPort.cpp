@@ -2,7 +2,8 @@
 
 #include "base/AppError.h"
 #include "printing/PrinterSelection.h"
-#include "ui/QtPrinterPortCups.h"
+#include "ui/CupsJobs.h"
+#include "ui/CupsPrinters.h"
 
 #include <QFile>
 #include <QPainter>
@@ -54,7 +55,7 @@ QString QtPrinterPort::CurrentPrinterName() {
 
 void QtPrinterPort::SelectPrinter(const QString& name) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(name));
+    if (info.isNull()) throw AppError(PrinterNotFoundMessage(name));
     Use(info);
 }
 
@@ -83,20 +84,10 @@ QPrinter& QtPrinterPort::Current() {
 
 PrinterDevice QtPrinterPort::Device() {
     QPrinter& printer = Current();
-    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
-    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
-    PrinterDevice device;
-    device.logPixelsX = printer.logicalDpiX();
-    device.logPixelsY = printer.logicalDpiY();
-    device.physicalOffsetX = page.left() - paper.left();
-    device.physicalOffsetY = page.top() - paper.top();
-    device.physicalWidth = paper.width();
-    device.physicalHeight = paper.height();
-    device.horzRes = page.width();
-    device.vertRes = page.height();
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
-    device.colour = info.supportedColorModes().contains(QPrinter::Color) ? 2 : 1;
-    return device;
+    return PrinterDeviceOf(printer.paperRect(QPrinter::DevicePixel).toRect(),
+                           printer.pageRect(QPrinter::DevicePixel).toRect(), printer.logicalDpiX(),
+                           printer.logicalDpiY(), info.supportedColorModes().contains(QPrinter::Color));
 }
 
 void QtPrinterPort::BeginJob() {

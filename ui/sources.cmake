@@ -1,4 +1,13 @@
-# Everything that links QtWidgets, Qt Print Support or libcups.
+# The printer over CUPS with QtGui alone: no widgets, no Qt Print Support.
+if(TARGET tobaro_cups)
+  target_sources(tobaro_cups PRIVATE
+    ui/CupsJobs.cpp ui/CupsJobs.h
+    ui/CupsPrinterPort.cpp ui/CupsPrinterPort.h
+    ui/CupsPrinters.cpp ui/CupsPrinters.h
+  )
+endif()
+
+# Everything that links QtWidgets or Qt Print Support.
 if(TARGET tobaro_ui)
   target_sources(tobaro_ui PRIVATE
     ui/ControlBinding.cpp ui/ControlBinding.h
@@ -8,7 +17,6 @@ if(TARGET tobaro_ui)
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h
     ui/QtTranslations.cpp ui/QtTranslations.h
-    ui/QtPrinterPortCups.cpp ui/QtPrinterPortCups.h
     ui/TForm1.cpp ui/TForm1.h ui/TForm1.ui
     ui/TForm1Preview.cpp
     ui/TForm2.cpp ui/TForm2.h

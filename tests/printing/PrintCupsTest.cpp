@@ -2,8 +2,8 @@
 #include "PrintPages.h"
 #include "TestSupport.h"
 #include "printing/PrinterInfo.h"
+#include "ui/CupsJobs.h"
 #include "ui/QtPrinterPort.h"
-#include "ui/QtPrinterPortCups.h"
 
 #include <gtest/gtest.h>
 

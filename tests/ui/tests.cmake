@@ -10,6 +10,7 @@ if(TARGET ui_tests)
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
     printing/PrintCorrectionCupsTest.cpp
+    printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp
     printing/PrintDocumentTest.cpp
     printing/PrintFontTest.cpp

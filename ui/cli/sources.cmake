@@ -1,4 +1,4 @@
-# tobaro-print: slips printed without the window, on QtGui alone (no widgets, no Qt Print Support).
+# tobaro-print: slips printed without the window, on QtGui and libcups (no widgets, no Qt Print Support).
 if(NOT TOBARO_CORE_ONLY)
   add_executable(tobaro-print
     ui/cli/main.cpp
@@ -6,14 +6,8 @@ if(NOT TOBARO_CORE_ONLY)
     ui/cli/CliOptions.cpp ui/cli/CliOptions.h
     ui/cli/CliTexts.cpp ui/cli/CliTexts.h
     ui/cli/Progress.cpp ui/cli/Progress.h
-    ui/cli/SystemPrinter.h
+    ui/cli/SystemPrinter.cpp ui/cli/SystemPrinter.h
   )
-  target_link_libraries(tobaro-print PRIVATE tobaro_core Qt6::Gui)
+  target_link_libraries(tobaro-print PRIVATE tobaro_core tobaro_cups Qt6::Gui)
   target_compile_options(tobaro-print PRIVATE -Wall -Wextra)
-  if(TARGET tobaro_cups)
-    target_sources(tobaro-print PRIVATE ui/cli/SystemPrinter.cpp)
-    target_link_libraries(tobaro-print PRIVATE tobaro_cups)
-  else()
-    target_sources(tobaro-print PRIVATE ui/cli/NoSystemPrinter.cpp)
-  endif()
 endif()

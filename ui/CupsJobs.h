@@ -2,8 +2,12 @@
 
 #include <QString>
 
-// What the printer port asks of CUPS directly: Qt Print Support neither reads a printer's own
-// default resolution nor reports whether the system accepted a job.
+// What the printer ports ask of CUPS directly: Qt Print Support neither reads a printer's own
+// default resolution nor reports whether the system accepted a job, and the port without widgets
+// has no Qt Print Support at all.
+
+// Shown when a printer is selected that the system does not know.
+QString PrinterNotFoundMessage(const QString& printer);
 
 // The printer's default resolution in dots per inch ("printer-resolution-default"; the first
 // supported one when it names none); 0 when the system tells neither.

@@ -1,4 +1,4 @@
-#include "ui/QtPrinterPortCups.h"
+#include "ui/CupsJobs.h"
 
 #include "base/AppError.h"
 
@@ -16,6 +16,10 @@ int ResolutionOf(ipp_attribute_t* attribute) {
 }
 
 }  // namespace
+
+QString PrinterNotFoundMessage(const QString& printer) {
+    return QStringLiteral("プリンタ「%1」が見つかりません").arg(printer);
+}
 
 int CupsDefaultResolution(const QString& printer) {
     const QByteArray name = printer.toUtf8();

@@ -1,0 +1,100 @@
+#include "ui/CupsPrinterPort.h"
+
+#include "base/AppError.h"
+#include "printing/PrinterSelection.h"
+#include "ui/CupsJobs.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+QString JobFailedMessage() { return QStringLiteral("印刷を開始できませんでした"); }
+
+}  // namespace
+
+// The page of an open job: a PDF file of the current printer's sheet at its resolution.
+struct CupsPrinterPort::Job {
+    QTemporaryDir folder;
+    QPdfWriter pdf{Path()};
+    QPainter painter;
+
+    QString Path() const { return folder.filePath(QStringLiteral("page.pdf")); }
+};
+
+CupsPrinterPort::CupsPrinterPort() = default;
+
+CupsPrinterPort::~CupsPrinterPort() {
+    if (job_) AbortJob();
+}
+
+QStringList CupsPrinterPort::PrinterNames() { return CupsPrinterNames(); }
+
+QString CupsPrinterPort::CurrentPrinterName() {
+    if (!printer_) {
+        QString name = CupsDefaultPrinterName();
+        if (name.isEmpty()) {
+            const QStringList all = CupsPrinterNames();
+            if (all.isEmpty()) return {};
+            name = all.first();
+        }
+        SelectPrinter(name);
+    }
+    return printer_->name;
+}
+
+void CupsPrinterPort::SelectPrinter(const QString& name) {
+    std::optional<CupsPrinterDefaults> defaults = CupsPrinterDefaultsOf(name);
+    if (!defaults) throw AppError(PrinterNotFoundMessage(name));
+    printer_ = Printer{name, std::move(*defaults)};
+}
+
+const CupsPrinterPort::Printer& CupsPrinterPort::Current() {
+    if (!printer_) CurrentPrinterName();
+    if (!printer_) throw AppError(NoPrinterMessage());
+    return *printer_;
+}
+
+PrinterDevice CupsPrinterPort::Device() {
+    const CupsPrinterDefaults& printer = Current().defaults;
+    return PrinterDeviceOf(printer.layout.fullRectPixels(printer.dpi), printer.layout.paintRectPixels(printer.dpi),
+                           printer.dpi, printer.dpi, printer.colour);
+}
+
+void CupsPrinterPort::BeginJob() {
+    const CupsPrinterDefaults& printer = Current().defaults;
+    if (job_) AbortJob();
+    auto job = std::make_unique<Job>();
+    if (!job->folder.isValid()) throw AppError(JobFailedMessage());
+    job->pdf.setResolution(printer.dpi);
+    job->pdf.setPageLayout(printer.layout);  // the page's origin is the printable area's corner
+    job->pdf.setTitle(title_);
+    if (!job->painter.begin(&job->pdf)) throw AppError(JobFailedMessage());
+    page_.SetPainter(&job->painter);
+    job_ = std::move(job);
+}
+
+void CupsPrinterPort::EndJob() {
+    if (!job_) return;
+    std::unique_ptr<Job> job = std::move(job_);
+    page_.SetPainter(nullptr);
+    if (!job->painter.end()) throw AppError(JobFailedMessage());
+    lastJobId_ = CupsSubmitPage(printer_->name, job->Path(), title_, printer_->defaults.paperKey);
+}
+
+void CupsPrinterPort::AbortJob() {
+    if (!job_) return;
+    page_.SetPainter(nullptr);
+    job_->painter.end();
+    job_.reset();  // the page's file goes with its folder
+}
+
+void CupsPrinterPort::DrawImage(int x, int y, const QImage& image) {
+    if (!job_) return;
+    job_->painter.drawImage(QPoint(x, y), image);
+}
+
+bool CupsPrinterPort::ChoosePrinterInDialog() {
+    throw AppError(QStringLiteral("印刷ダイアログはこのプログラムでは使えません"));
+}

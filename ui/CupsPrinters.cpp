@@ -1,0 +1,168 @@
+#include "ui/CupsPrinters.h"
+
+#include "ui/CupsJobs.h"
+
+#include <QPageSize>
+#include <QSize>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// For a printer that tells no resolution at all; a common one among office printers.
+constexpr int kFallbackDpi = 300;
+
+struct DestsDeleter {
+    int count;
+    void operator()(cups_dest_t* dests) const { cupsFreeDests(count, dests); }
+};
+using Dests = std::unique_ptr<cups_dest_t, DestsDeleter>;
+
+Dests AllDests() {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests(&dests);
+    return Dests(dests, DestsDeleter{count});
+}
+
+QString NameOf(const cups_dest_t& dest) {
+    QString name = QString::fromLocal8Bit(dest.name);
+    if (dest.instance) name += u'/' + QString::fromLocal8Bit(dest.instance);
+    return name;
+}
+
+// The printer's paper before it becomes a page layout: sizes and margins in points.
+struct Paper {
+    QString key;
+    QString name;
+    QSizeF size;
+    QMarginsF printable;
+};
+
+// The page size Qt's CUPS backend makes of a paper: a standard size when the key names one or
+// the size, rounded to whole points, comes within Qt's tolerance of one; otherwise a size of
+// its own. Only the points reach the page's dots.
+QPageSize PageSizeOf(const Paper& paper) {
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        if (QPageSize::key(QPageSize::PageSizeId(id)) == paper.key) return QPageSize(QPageSize::PageSizeId(id));
+    }
+    const QSize points(qRound(paper.size.width()), qRound(paper.size.height()));
+    return QPageSize(points, paper.name, QPageSize::FuzzyMatch);
+}
+
+// libcups keeps its PPD interface for printers with a driver, which is what Qt reads as well.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+struct Ppd {
+    std::optional<Paper> paper;  // the default page size
+    int highestDpi = 0;          // among the resolutions it offers
+};
+
+// The QPrintUtils reading of "360dpi" or "360x180dpi": the horizontal dots per inch.
+int PpdResolution(const char* choice) {
+    QByteArray text = QByteArray(choice).split('x').first();
+    if (text.endsWith("dpi")) text.chop(3);
+    return text.toInt();
+}
+
+// The printer's PPD with its defaults and the queue's own options marked; empty when it has none.
+std::optional<Ppd> ReadPpd(const cups_dest_t& dest) {
+    const char* file = cupsGetPPD(dest.name);
+    if (!file) return std::nullopt;
+    ppd_file_t* ppd = ppdOpenFile(file);
+    unlink(file);  // a copy of the system's PPD made for this call
+    if (!ppd) return std::nullopt;
+    ppdMarkDefaults(ppd);
+    cupsMarkOptions(ppd, dest.num_options, dest.options);
+
+    Ppd read;
+    if (const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, "PageSize")) {
+        if (const ppd_size_t* size = ppdPageSize(ppd, choice->choice)) {
+            read.paper = Paper{QString::fromUtf8(size->name), QString::fromUtf8(choice->text),
+                               QSizeF(size->width, size->length),
+                               QMarginsF(size->left, size->length - size->top, size->width - size->right, size->bottom)};
+        }
+    }
+    if (const ppd_option_t* resolutions = ppdFindOption(ppd, "Resolution")) {
+        for (int i = 0; i < resolutions->num_choices; ++i)
+            read.highestDpi = std::max(read.highestDpi, PpdResolution(resolutions->choices[i].choice));
+    }
+    ppdClose(ppd);
+    return read;
+}
+
+#pragma GCC diagnostic pop
+
+// A printer without a PPD (a driverless one): the default media the system reports for it.
+std::optional<Paper> DefaultMedia(cups_dest_t* dest) {
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (!info) return std::nullopt;
+    cups_size_t size{};
+    const bool found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size);
+    cupsFreeDestInfo(info);
+    if (!found) return std::nullopt;
+    constexpr double kPointsPerHundredthMm = 72.0 / 2540.0;
+    return Paper{QString::fromUtf8(size.media), QString::fromUtf8(size.media),
+                 QSizeF(size.width, size.length) * kPointsPerHundredthMm,
+                 QMarginsF(size.left, size.top, size.right, size.bottom) * kPointsPerHundredthMm};
+}
+
+}  // namespace
+
+QStringList CupsPrinterNames() {
+    const Dests dests = AllDests();
+    QStringList names;
+    for (int i = 0; i < dests.get_deleter().count; ++i) names.append(NameOf(dests.get()[i]));
+    return names;
+}
+
+QString CupsDefaultPrinterName() {
+    const Dests dests = AllDests();
+    for (int i = 0; i < dests.get_deleter().count; ++i) {
+        if (dests.get()[i].is_default) return NameOf(dests.get()[i]);
+    }
+    return {};
+}
+
+std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer) {
+    const QByteArray name = printer.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray instance = printer.section(u'/', 1).toLocal8Bit();
+    const Dests dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                      instance.isEmpty() ? nullptr : instance.constData()),
+                     DestsDeleter{1});
+    if (!dest) return std::nullopt;
+
+    const std::optional<Ppd> ppd = ReadPpd(*dest);
+    const std::optional<Paper> paper = ppd && ppd->paper ? ppd->paper : DefaultMedia(dest.get());
+    if (!paper) return std::nullopt;
+
+    CupsPrinterDefaults defaults;
+    // The page's printable area is the printer's own for its paper, as the window's port sets it.
+    defaults.layout = QPageLayout(PageSizeOf(*paper), QPageLayout::Portrait, paper->printable, QPageLayout::Point,
+                                  paper->printable);
+    defaults.paperKey = paper->key;
+    defaults.dpi = CupsDefaultResolution(printer);
+    if (defaults.dpi <= 0) defaults.dpi = ppd && ppd->highestDpi > 0 ? ppd->highestDpi : kFallbackDpi;
+    const uint type = QString::fromUtf8(cupsGetOption("printer-type", dest->num_options, dest->options)).toUInt();
+    defaults.colour = type & CUPS_PRINTER_COLOR;
+    return defaults;
+}
+
+PrinterDevice PrinterDeviceOf(const QRect& paper, const QRect& page, int dpiX, int dpiY, bool colour) {
+    PrinterDevice device;
+    device.logPixelsX = dpiX;
+    device.logPixelsY = dpiY;
+    device.physicalOffsetX = page.left() - paper.left();
+    device.physicalOffsetY = page.top() - paper.top();
+    device.physicalWidth = paper.width();
+    device.physicalHeight = paper.height();
+    device.horzRes = page.width();
+    device.vertRes = page.height();
+    device.colour = colour ? 2 : 1;
+    return device;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "render/RenderContext.h"
+
+#include <QPageLayout>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The system's printers read through libcups the way Qt's own CUPS backend reads them, so that a
+// page laid out from these values has the same dots as one laid out through Qt Print Support.
+
+// Every printer and printer instance ("name/instance"), in the system's order.
+QStringList CupsPrinterNames();
+// The system's default printer; empty when none is set.
+QString CupsDefaultPrinterName();
+
+// A printer's own default settings.
+struct CupsPrinterDefaults {
+    // The default paper with the printable area's margins as both the margins and their least,
+    // in points.
+    QPageLayout layout;
+    QString paperKey;  // the paper as the job names it: the PPD's page size or the media name
+    int dpi = 0;
+    bool colour = false;
+};
+
+// Empty when the system does not know the printer, or tells no paper for it.
+std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer);
+
+// Device values of a sheet `paper` with its printable area `page`, both in dots at `dpiX` x `dpiY`.
+PrinterDevice PrinterDeviceOf(const QRect& paper, const QRect& page, int dpiX, int dpiY, bool colour);
