@@ -1,6 +1,7 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "base/Guarded.h"
+#include "documents/SavedDocument.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
 #include "ShellFolders.h"
@@ -138,6 +139,57 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     const QRect want = InkBounds(sheet, boxes);
     ASSERT_FALSE(want.isEmpty());
     EXPECT_TRUE(WithinOneDot(InkBounds(page, boxes), want));
+}
+
+// The ink of a page in horizontal bands: a text or line out of place moves its band's bounds.
+QVector<QRect> InkByBands(const QImage& page, int bands) {
+    QVector<QRect> inks;
+    const int height = page.height() / bands + 1;
+    for (int top = 0; top < page.height(); top += height) inks << InkBounds(page, QRect(0, top, page.width(), height));
+    return inks;
+}
+
+TEST_F(TobaroPrint, ASavedReceiptPrintsAsTheWindowPrintsIt) {
+    REQUIRE_TEST_QUEUES();
+    QtPrinterPort port;
+    WorkingDirectory cwd{t.dir.path()};
+    Controls& c = t.controls;
+    t.session.printer = &port;
+    c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+    RegisterHandlers(t.session);
+    ASSERT_TRUE(RunStartUp(t.session));
+    c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
+    c.Activate(QStringLiteral("ComboBox3"), 0);
+    for (const auto& [field, text] : {std::pair{"Edit2", "山田商店"}, std::pair{"Edit1", "55000"},
+                                      std::pair{"Edit3", "お品代"}, std::pair{"Edit16", "株式会社"}})
+        c.SetText(QString::fromLatin1(field), QString::fromUtf8(text));
+    c.Click(QStringLiteral("Button8"));  // "プレビュー" splits the tax as the user sees it
+    const QString document = t.Path(QStringLiteral("receipt.txt"));
+    WriteReceiptDocument(t.session, document);
+    ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button11")); }));
+    const QImage window = RenderPdfPage(WaitForJobPdf(port.LastJobId()), 180);
+
+    const QList<int> before = JobIds(kQueue180);
+    const Finished run = Print({document, QStringLiteral("--printer"), kQueue180});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QList<int> jobs = JobIds(kQueue180);
+    for (int id : before) jobs.removeAll(id);
+    ASSERT_EQ(jobs.size(), 1);
+    const QImage program = RenderPdfPage(WaitForJobPdf(jobs.first()), 180);
+
+    ASSERT_FALSE(window.isNull());
+    ASSERT_EQ(program.size(), window.size());
+    const QVector<QRect> want = InkByBands(window, 12);
+    const QVector<QRect> got = InkByBands(program, 12);
+    int inked = 0;
+    for (int band = 0; band < want.size(); ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_EQ(got[band].isEmpty(), want[band].isEmpty());
+        if (want[band].isEmpty()) continue;
+        ++inked;
+        EXPECT_TRUE(WithinOneDot(got[band], want[band]));
+    }
+    EXPECT_GE(inked, 4);  // the slip number and date, the addressee, the amount, the proviso
 }
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
