@@ -32,23 +32,6 @@ private:
     QStringList texts_;
 };
 
-// A window that is not there.
-class NoWindow : public WindowHost {
-public:
-    void PaperImageShown() override {}
-    void RefreshReducedPreview() override {}
-    void RefreshImageWindow() override {}
-    void ShowImageWindow() override {}
-    void FitWindowToImage(FitDirection) override {}
-    QString ClipboardText() override { return {}; }
-    void StartOneShotTimer(int) override {}
-    void ApplySizeLimits() override {}
-    void LockWindowSize(bool) override {}
-    void CentreWindow() override {}
-    void CloseMainWindow() override {}
-    QSize ControlSize(const QString&) override { return {}; }
-};
-
 // One slip of a batch: a saved document, or a row of a CSV file.
 struct BatchSlip {
     QString origin;        // "file" or "file:line", as messages name the slip

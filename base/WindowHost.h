@@ -37,3 +37,20 @@ public:
     // The size of a control of the main window; empty for a name it does not have.
     virtual QSize ControlSize(const QString& name) = 0;
 };
+
+// A window that is not there, for runs without one (the command line, the fuzz targets).
+class NoWindow : public WindowHost {
+public:
+    void PaperImageShown() override {}
+    void RefreshReducedPreview() override {}
+    void RefreshImageWindow() override {}
+    void ShowImageWindow() override {}
+    void FitWindowToImage(FitDirection) override {}
+    QString ClipboardText() override { return {}; }
+    void StartOneShotTimer(int) override {}
+    void ApplySizeLimits() override {}
+    void LockWindowSize(bool) override {}
+    void CentreWindow() override {}
+    void CloseMainWindow() override {}
+    QSize ControlSize(const QString&) override { return {}; }
+};

@@ -24,22 +24,6 @@ public:
     std::optional<QString> SaveFile(const FileDialogRequest&) override { return std::nullopt; }
 };
 
-class NoWindow : public WindowHost {
-public:
-    void PaperImageShown() override {}
-    void RefreshReducedPreview() override {}
-    void RefreshImageWindow() override {}
-    void ShowImageWindow() override {}
-    void FitWindowToImage(FitDirection) override {}
-    QString ClipboardText() override { return {}; }
-    void StartOneShotTimer(int) override {}
-    void ApplySizeLimits() override {}
-    void LockWindowSize(bool) override {}
-    void CentreWindow() override {}
-    void CloseMainWindow() override {}
-    QSize ControlSize(const QString&) override { return {}; }
-};
-
 void ReadAsDocuments(const QStringList& lines) {
     Controls controls;
     SilentDialogs dialogs;

@@ -15,9 +15,13 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString kDeliveryPaper = QStringLiteral("配送伝票（178×108）");
 
 struct Finished {
     int status = -1;
@@ -46,6 +50,20 @@ struct TobaroPrint : ::testing::Test {
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
     }
+    // The window's session on the same forms and settings, printing on the 180-dpi test queue
+    // through the window's port, on `paper`.
+    QtPrinterPort port;
+    std::unique_ptr<WorkingDirectory> cwd;
+    void StartWindow(const QString& paper) {
+        cwd = std::make_unique<WorkingDirectory>(t.dir.path());
+        Controls& c = t.controls;
+        t.session.printer = &port;
+        c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+        RegisterHandlers(t.session);
+        ASSERT_TRUE(RunStartUp(t.session));
+        c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
+        c.Activate(QStringLiteral("ComboBox3"), c.Items(QStringLiteral("ComboBox3")).indexOf(paper));
+    }
     // A run on the sample forms with the quiet settings.
     Finished Print(QStringList arguments) {
         arguments << QStringLiteral("--settings") << settings;
@@ -73,8 +91,6 @@ QRect PaperDots(double left, double top, double right, double bottom) {
     const auto d = [](double mm) { return qRound(mm * 180 / 25.4); };
     return QRect(QPoint(d(left), d(top)), QPoint(d(right), d(bottom)));
 }
-
-const QString kDeliveryPaper = QStringLiteral("配送伝票（178×108）");
 
 TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     const QString csv = t.Path(QStringLiteral("slips.csv"));
@@ -117,15 +133,8 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
 
     // The postcode boxes of the first page where the window's print puts them on the sheet.
     REQUIRE_TEST_QUEUES();
-    QtPrinterPort port;
-    WorkingDirectory cwd{t.dir.path()};
+    ASSERT_NO_FATAL_FAILURE(StartWindow(kDeliveryPaper));
     Controls& c = t.controls;
-    t.session.printer = &port;
-    c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-    RegisterHandlers(t.session);
-    ASSERT_TRUE(RunStartUp(t.session));
-    c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
-    c.Activate(QStringLiteral("ComboBox3"), c.Items(QStringLiteral("ComboBox3")).indexOf(kDeliveryPaper));
     c.SetText(QStringLiteral("Edit19"), QStringLiteral("1000001"));
     c.SetText(QStringLiteral("Edit24"), QStringLiteral("佐藤 花子"));
     const int before = port.LastJobId();
@@ -151,15 +160,8 @@ QVector<QRect> InkByBands(const QImage& page, int bands) {
 
 TEST_F(TobaroPrint, ASavedReceiptPrintsAsTheWindowPrintsIt) {
     REQUIRE_TEST_QUEUES();
-    QtPrinterPort port;
-    WorkingDirectory cwd{t.dir.path()};
+    ASSERT_NO_FATAL_FAILURE(StartWindow(QStringLiteral("領収書（146×103）")));
     Controls& c = t.controls;
-    t.session.printer = &port;
-    c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-    RegisterHandlers(t.session);
-    ASSERT_TRUE(RunStartUp(t.session));
-    c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
-    c.Activate(QStringLiteral("ComboBox3"), 0);
     for (const auto& [field, text] : {std::pair{"Edit2", "山田商店"}, std::pair{"Edit1", "55000"},
                                       std::pair{"Edit3", "お品代"}, std::pair{"Edit16", "株式会社"}})
         c.SetText(QString::fromLatin1(field), QString::fromUtf8(text));
