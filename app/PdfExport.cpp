@@ -4,7 +4,6 @@
 #include "documents/FontList.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterJobs.h"
-#include "session/DataFolder.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
 
@@ -13,11 +12,8 @@
 void ExportPdf(Session& session, bool withScan) {
     const int paper = session.SelectedPaper();
     if (paper < 0 || paper >= session.papers.size()) throw AppError(QStringLiteral("用紙が選択されていません"));
-    const QString folder = KeptFolder(session, QStringLiteral("SavePict"));
-    if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
-    const auto path = session.dialogs.SaveFile({folder, QStringLiteral("PDFファイル (*.pdf)|*.pdf|すべてのファイル (*.*)|*.*"),
-                                                ProposedImageName(session), QStringLiteral("pdf")});
+    const auto path = AskPicturePath(session, QStringLiteral("PDFファイル (*.pdf)|*.pdf|すべてのファイル (*.*)|*.*"),
+                                      QStringLiteral("pdf"));
     if (!path) return;
 
     PdfPagesPort pdf(*path);

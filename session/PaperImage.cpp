@@ -49,12 +49,15 @@ QString ProposedImageName(const Session& session) {
                                          AmountForFileName(c.Text(QStringLiteral("Edit1"))) + QStringLiteral("円"));
 }
 
-void SaveImage(Session& session) {
+std::optional<QString> AskPicturePath(Session& session, const QString& filter, const QString& extension) {
     const QString folder = KeptFolder(session, QStringLiteral("SavePict"));
     if (!QDir().mkpath(folder))
         throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
-    const auto path = session.dialogs.SaveFile({folder, QStringLiteral("JPEG(*.JPG)|*.jpg|All(*.*)|*.*"),
-                                                ProposedImageName(session), QStringLiteral("jpg")});
+    return session.dialogs.SaveFile({folder, filter, ProposedImageName(session), extension});
+}
+
+void SaveImage(Session& session) {
+    const auto path = AskPicturePath(session, QStringLiteral("JPEG(*.JPG)|*.jpg|All(*.*)|*.*"), QStringLiteral("jpg"));
     if (!path) return;
     WriteJpeg(session.preview.Image(), *path, 60);
     session.SetStatus(QStringLiteral("領収書画像を保存しました"));

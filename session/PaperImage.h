@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class PreviewSurface;
 struct Session;
 
@@ -33,6 +35,10 @@ private:
 // "yymmdd_hhnn 領収書_「addressee」_amount円" or "yymmdd_hhnn 配送伝票_「name」", as a file name:
 // characters no file name may hold are replaced.
 QString ProposedImageName(const Session& session);
+
+// Asks where to save a picture of the page, in the folder "SavePict" (made when missing), proposing
+// ProposedImageName; nothing when the user cancels.
+std::optional<QString> AskPicturePath(Session& session, const QString& filter, const QString& extension);
 
 // Saves the preview surface as a JPEG (quality 60) in the folder "SavePict" after asking where.
 void SaveImage(Session& session);
