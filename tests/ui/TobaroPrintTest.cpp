@@ -23,6 +23,22 @@ namespace {
 
 const QString kDeliveryPaper = QStringLiteral("配送伝票（178×108）");
 
+// The ink of each character in a row of boxes, left to right: the bounds of each run of columns
+// with ink.
+QVector<QRect> CharacterInks(const QImage& page, const QRect& area) {
+    QVector<QRect> inks;
+    int start = -1;
+    for (int x = area.left(); x <= area.right() + 1; ++x) {
+        const bool inked = x <= area.right() && !InkBounds(page, QRect(x, area.top(), 1, area.height())).isEmpty();
+        if (inked && start < 0) start = x;
+        if (!inked && start >= 0) {
+            inks << InkBounds(page, QRect(start, area.top(), x - start, area.height()));
+            start = -1;
+        }
+    }
+    return inks;
+}
+
 struct Finished {
     int status = -1;
     QString out;
@@ -144,10 +160,11 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     const QImage page = RenderPdfPage(pdf, 180);
     ASSERT_FALSE(sheet.isNull());
     ASSERT_FALSE(page.isNull());
-    const QRect boxes = PaperDots(16, 13, 55, 21);
-    const QRect want = InkBounds(sheet, boxes);
-    ASSERT_FALSE(want.isEmpty());
-    EXPECT_TRUE(WithinOneDot(InkBounds(page, boxes), want));
+    const QVector<QRect> want = CharacterInks(sheet, PaperDots(16, 13, 55, 21));
+    const QVector<QRect> got = CharacterInks(page, PaperDots(16, 13, 55, 21));
+    ASSERT_EQ(want.size(), 7);  // 1000001, a digit a box
+    ASSERT_EQ(got.size(), want.size());
+    for (int box = 0; box < want.size(); ++box) EXPECT_TRUE(WithinOneDot(got[box], want[box])) << "box " << box;
 }
 
 // The ink of a page in horizontal bands: a text or line out of place moves its band's bounds.
