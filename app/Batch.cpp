@@ -6,7 +6,6 @@
 #include "base/AppError.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
-#include "printing/MeasuringPort.h"
 #include "printing/PrinterJobs.h"
 
 #include <QDir>
@@ -165,10 +164,9 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;
 
-        MeasuringPort measure;
-        measure.SetDevice(output.Device(session_));
-        measure.Page().SetFontFace(Face());
-        PrintSlipPage(session_, measure, output.Correction(session_));
+        measure_.SetDevice(output.Device(session_));
+        measure_.Page().SetFontFace(Face());
+        PrintSlipPage(session_, measure_, output.Correction(session_));
         refusal = Refusal({});
         if (!refusal.isEmpty()) return refusal;
 

@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
+#include "printing/MeasuringPort.h"
 #include "render/RenderContext.h"
 #include "session/Session.h"
 
@@ -97,6 +98,7 @@ private:
     CollectingDialogs dialogs_;
     NoWindow window_;
     Session session_;
+    MeasuringPort measure_;  // the dry run's page
     QHash<QString, QStringList> startDocuments_;  // per paper kind, the page's document after the start-up
     int paper_ = -1;  // the paper the session has selected for the slips; -1 before the first
 };

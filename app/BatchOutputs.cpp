@@ -1,11 +1,9 @@
 #include "app/BatchOutputs.h"
 
-#include "base/AppError.h"
-#include "delivery/DeliveryChain.h"
+#include "app/PreviewHandlers.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterJobs.h"
 #include "printing/PrinterPort.h"
-#include "receipt/ReceiptChain.h"
 #include "render/Jpeg.h"
 #include "session/PaperImage.h"
 
@@ -26,15 +24,13 @@ PrinterDevice JpegSlips::Device(Session& session) {
 
 void JpegSlips::Print(Session& session, const QString& face) {
     session.preview.Surface().SetFontFace(face);
-    if (session.CurrentPaperKind == PaperKind::Receipt) PreviewReceipt(session);
-    else PreviewDeliverySlip(session);
+    PreviewShownPage(session);
     const QString name = QStringLiteral("%1_%2.jpg").arg(written_ + 1, 4, 10, QLatin1Char('0')).arg(ProposedImageName(session));
     WriteJpeg(session.preview.Image(), QDir(folder_).filePath(name), 60);
     ++written_;
 }
 
 PrinterSlips::PrinterSlips(PrinterPort& port, const QString& printer) : port_(port), printer_(printer) {
-    if (!port_.PrinterNames().contains(printer_)) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(printer_));
     port_.SelectPrinter(printer_);
 }
 

@@ -8,6 +8,13 @@
 
 #include <functional>
 
+void PreviewShownPage(Session& session) {
+    if (session.controls.CurrentIndex(QStringLiteral("PageControl1")) == 1)
+        PreviewDeliverySlip(session);
+    else
+        PreviewReceipt(session);
+}
+
 void RegisterPreviewHandlers(Session& session) {
     Session* s = &session;
     const auto onClick = [s](const char* name, std::function<void()> action) {
@@ -29,11 +36,5 @@ void RegisterPreviewHandlers(Session& session) {
     };
     onClick("actShowImageWindow", showImageWindow);
     onClick("Image2", showImageWindow);
-    // "印字イメージを更新": the preview chain of the page shown.
-    onClick("actRefresh", [s] {
-        if (s->controls.CurrentIndex(QStringLiteral("PageControl1")) == 1)
-            PreviewDeliverySlip(*s);
-        else
-            PreviewReceipt(*s);
-    });
+    onClick("actRefresh", [s] { PreviewShownPage(*s); });
 }

@@ -2,28 +2,20 @@
 // read out of bounds, and the rows keep the order of the lines they start on.
 
 #include "documents/CsvSlips.h"
-
-#include <QFile>
-#include <QtGlobal>
-#include <QTemporaryDir>
+#include "FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    SilenceQtMessages();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("batch.csv"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), qsizetype(size));
-    }
+    const QString path = InputFile(QStringLiteral("batch.csv"), data, size);
+    if (path.isEmpty()) return 0;
     const CsvTable table = ReadCsvFile(path);
     if (!table.error.isEmpty()) return 0;
     const CsvColumns columns = ColumnsOf(table.header);

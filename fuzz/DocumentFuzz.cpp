@@ -8,6 +8,7 @@
 #include "documents/SavedDocument.h"
 #include "receipt/ReceiptHandlers.h"
 #include "session/Session.h"
+#include "FuzzInput.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -44,7 +45,7 @@ void ReadAsDocuments(const QStringList& lines) {
 
 // The session's preview surface measures fonts, which needs an application of the GUI kind.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    SilenceQtMessages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(*argc, *argv);
     return 0;

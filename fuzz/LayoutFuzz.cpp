@@ -7,10 +7,9 @@
 #include "layout/LayoutSyntax.h"
 #include "layout/PaperList.h"
 #include "layout/ReceiptKeys.h"
+#include "FuzzInput.h"
 
-#include <QFile>
-#include <QtGlobal>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,14 +30,9 @@ void ReadAsLayout(const QStringList& lines) {
     }
 }
 
-void ReadAsPaperList(const QByteArray& bytes) {
-    static QTemporaryDir folder;
-    const QString listPath = folder.filePath(QStringLiteral("DirList.txt"));
-    QFile file(listPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    file.write(bytes);
-    file.close();
-    (void)ReadPaperList(listPath, folder.path() + QLatin1Char('/'));
+void ReadAsPaperList(const std::uint8_t* data, std::size_t size) {
+    const QString listPath = InputFile(QStringLiteral("DirList.txt"), data, size);
+    if (!listPath.isEmpty()) (void)ReadPaperList(listPath, QFileInfo(listPath).path() + QLatin1Char('/'));
 }
 
 }  // namespace
@@ -46,13 +40,13 @@ void ReadAsPaperList(const QByteArray& bytes) {
 // Qt warns about every path with a NUL character in it; the reader already treats such a path as
 // missing, and the warnings would bury libFuzzer's own output.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    SilenceQtMessages();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     ReadAsLayout(SplitLines(DecodeText(bytes)));
-    ReadAsPaperList(bytes);
+    ReadAsPaperList(data, size);
     return 0;
 }

@@ -2,10 +2,7 @@
 // back must neither crash nor read out of bounds, and what is written reads back the same.
 
 #include "base/IniFile.h"
-
-#include <QFile>
-#include <QtGlobal>
-#include <QTemporaryDir>
+#include "FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,18 +27,13 @@ QStringList KeysToTry(const IniFile& ini) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    SilenceQtMessages();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Tobaro_RH.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        file.write(reinterpret_cast<const char*>(data), qsizetype(size));
-    }
+    const QString path = InputFile(QStringLiteral("Tobaro_RH.ini"), data, size);
+    if (path.isEmpty()) return 0;
     std::optional<IniFile> ini = IniFile::Read(path);
     if (!ini) return 0;
     const QStringList keys = KeysToTry(*ini);

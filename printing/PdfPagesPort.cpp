@@ -1,6 +1,7 @@
 #include "printing/PdfPagesPort.h"
 
 #include "base/AppError.h"
+#include "printing/PrinterSelection.h"
 #include "render/Jpeg.h"
 
 #include <QPageLayout>
@@ -58,7 +59,7 @@ void PdfPagesPort::SetPaper(const QString& scanPath, bool withScan) {
 }
 
 void PdfPagesPort::SelectPrinter(const QString& name) {
-    if (name != CurrentPrinterName()) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(name));
+    if (name != CurrentPrinterName()) throw AppError(PrinterNotFoundMessage(name));
 }
 
 PrinterDevice PdfPagesPort::Device() {

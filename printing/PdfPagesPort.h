@@ -9,13 +9,13 @@
 
 #include <memory>
 
+// The device of a page the size of a paper's scan at 180 dpi, without margins.
+PrinterDevice PaperPageDevice(const QSize& scan);
+
 // One PDF file of paper-sized pages, filled by print runs: every job is one page the size of its
 // paper's scan at 180 dpi, with its origin at the paper's corner and no correction, so that the
 // data lies where a 180-dpi printer puts it on the sheet. Text stays text in the chosen face. With
 // the scan, the page shows the paper under the data; a scan used on many pages is stored once.
-// The device of a page the size of a paper's scan at 180 dpi, without margins.
-PrinterDevice PaperPageDevice(const QSize& scan);
-
 class PdfPagesPort : public PrinterPort {
 public:
     static constexpr int kDotsPerInch = 180;

@@ -12,6 +12,10 @@ QString NoPrinterMessage() {
     return QStringLiteral("プリンタが見つかりません\r\n(このPCにプリンタを設定してから、もう一度お試し下さい)");
 }
 
+QString PrinterNotFoundMessage(const QString& printer) {
+    return QStringLiteral("プリンタ「%1」が見つかりません").arg(printer);
+}
+
 void ListPrinters(Session& session) {
     QString current;
     QStringList names;

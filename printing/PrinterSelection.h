@@ -20,3 +20,6 @@ PrinterPort& PrinterForRun(Session& session);
 
 // Shown when there is no printer at all.
 QString NoPrinterMessage();
+
+// Shown when a printer is selected that the system does not know.
+QString PrinterNotFoundMessage(const QString& printer);

@@ -17,10 +17,6 @@ int ResolutionOf(ipp_attribute_t* attribute) {
 
 }  // namespace
 
-QString PrinterNotFoundMessage(const QString& printer) {
-    return QStringLiteral("プリンタ「%1」が見つかりません").arg(printer);
-}
-
 int CupsDefaultResolution(const QString& printer) {
     const QByteArray name = printer.toUtf8();
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);

@@ -6,9 +6,6 @@
 // default resolution nor reports whether the system accepted a job, and the port without widgets
 // has no Qt Print Support at all.
 
-// Shown when a printer is selected that the system does not know.
-QString PrinterNotFoundMessage(const QString& printer);
-
 // The printer's default resolution in dots per inch ("printer-resolution-default"; the first
 // supported one when it names none); 0 when the system tells neither.
 int CupsDefaultResolution(const QString& printer);

@@ -1,6 +1,6 @@
 #include "base/AppError.h"
 #include "PrintPages.h"
-#include "ui/CupsJobs.h"
+#include "printing/PrinterSelection.h"
 #include "ui/CupsPrinterPort.h"
 #include "ui/QtPrinterPort.h"
 

@@ -36,7 +36,7 @@ public:
     QString CurrentPrinterName() override { return current; }
     void SelectPrinter(const QString& name) override {
         log << QStringLiteral("select ") + name;
-        if (!Find(name)) throw AppError(QStringLiteral("プリンタ「%1」が見つかりません").arg(name));
+        if (!Find(name)) throw AppError(PrinterNotFoundMessage(name));
         current = name;
     }
     PrinterDevice Device() override {
