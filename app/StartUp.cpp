@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/Settings.h"
 #include "base/Dialogs.h"
@@ -31,6 +32,8 @@ bool RunStartUp(Session& session) {
     const bool scanRead = Guarded(session.dialogs, [&] { LoadPaperImage(session); });
     // The remembered papers, printer, fonts and sizes, under a guard of their own.
     RestoreSettings(session);
+    // The issue ledger, before anything can be printed.
+    OpenIssueLog(session);
     ListJapaneseFonts(session);
     session.controls.SetText(QStringLiteral("Edit42"), PrinterFontName(session));
     // The window's size limits; the window takes its lowest height.

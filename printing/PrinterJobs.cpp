@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
+#include "printing/IssueLog.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
@@ -105,14 +106,19 @@ void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorre
 }
 
 void PrintReceipt(Session& session) {
-    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Receipt, std::nullopt);
+    PrinterPort& port = PrinterForRun(session);
+    if (!IssueThrough(session, port.CurrentPrinterName(),
+                      [&] { PrintPageOfKind(session, port, PaperKind::Receipt, std::nullopt); }))
+        return;
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
     if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
 }
 
 void PrintDeliverySlip(Session& session) {
-    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Delivery, std::nullopt);
+    PrinterPort& port = PrinterForRun(session);
+    IssueThrough(session, port.CurrentPrinterName(),
+                 [&] { PrintPageOfKind(session, port, PaperKind::Delivery, std::nullopt); });
 }
 
 void PrintPreviewImage(Session& session) {

@@ -14,7 +14,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class IssueLog;
 class PrinterPort;
 
 // Everything the main window owns, apart from its widgets: the handlers of every subsystem work
@@ -73,4 +75,12 @@ struct Session {
     QString DeliveryFontName;
     QString ReceiptDocumentPath;
     QString DeliveryDocumentPath;
+
+    // --- issue ledger
+    std::shared_ptr<IssueLog> issueLog;  // none while the ledger is off
+    QString ledgerFile;  // the ledger a run without the window names; empty: the data folder's
+    bool reissueMark = false;  // the next print carries the "再発行" mark
+    // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
+    // never given twice; none while the ledger is off.
+    std::function<int(const QDate&)> highestIssuedSequence;
 };

@@ -6,6 +6,7 @@
 #include "documents/FontList.h"
 #include "printing/PrinterPort.h"
 #include "ui/cli/CliTexts.h"
+#include "ui/cli/LedgerRun.h"
 #include "ui/cli/Progress.h"
 #include "ui/cli/SystemPrinter.h"
 
@@ -80,7 +81,8 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     for (const QString& input : o.inputs) inputs << Absolute(input);
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     const BatchSettings settings{Absolute(o.formsFolder),
-                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName};
+                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
+                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile)};
 
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);

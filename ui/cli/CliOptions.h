@@ -14,6 +14,7 @@ struct CliOptions {
     QString formsFolder = QStringLiteral(".");
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
+    QString ledgerFile;    // empty: the window's issue ledger
     bool help = false;
 };
 
