@@ -1,8 +1,8 @@
 #include "ledger/IssueEntry.h"
 
-#include "base/TextHelpers.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "receipt/AmountText.h"
 #include "session/Session.h"
 
 #include <QSysInfo>
@@ -11,14 +11,12 @@ namespace {
 
 QString Text(const Session& s, const char* field) { return s.controls.Text(QString::fromLatin1(field)); }
 
-// An amount as typed (commas, full-width digits); nothing when the field holds no number.
+// An amount as the page shows it ("￥12,345-", full-width digits); nothing when it holds none.
 std::optional<qint64> Amount(const QString& text) {
-    QString digits = ToHalfWidth(text);
-    digits.remove(u',');
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return value;
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<int> value = TryReadAmountDigits(text);
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 void FillReceipt(const Session& s, LedgerEntry& e) {

@@ -84,10 +84,23 @@ bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
     return true;
 }
 
+// The row as the page was printed (the print run writes some fields in their printed form), with
+// what Prepare decided: the act and its original.
+LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
+    LedgerEntry entry = EntryOfPage(s, prepared_->output);
+    entry.action = prepared_->action;
+    entry.refersTo = prepared_->refersTo;
+    prepared_.reset();
+    return entry;
+}
+
 void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
+    if (!prepared_) {
+        s.reissueMark = false;
+        return;
+    }
+    QVector<LedgerEntry> entries{AsPrinted(s)};
     s.reissueMark = false;
-    if (!prepared_) return;
-    QVector<LedgerEntry> entries{*std::exchange(prepared_, std::nullopt)};
     if (!pdfFile.isEmpty()) KeepPdf(pdfFile, entries);
     try {
         Store().Append(entries);
@@ -102,10 +115,11 @@ void LedgerIssueLog::Dropped(Session& s) {
 }
 
 void LedgerIssueLog::Hold(Session& s) {
+    if (prepared_) {
+        held_.push_back(AsPrinted(s));
+        held_.back().pdfPage = static_cast<int>(held_.size());
+    }
     s.reissueMark = false;
-    if (!prepared_) return;
-    prepared_->pdfPage = static_cast<int>(held_.size()) + 1;
-    held_.push_back(*std::exchange(prepared_, std::nullopt));
 }
 
 void LedgerIssueLog::RecordHeld(const QString& pdfFile) {

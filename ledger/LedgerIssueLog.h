@@ -40,6 +40,7 @@ private:
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
     void KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries);
     void CheckRoom();
+    LedgerEntry AsPrinted(Session& session);
 
     std::unique_ptr<LedgerStore> store_;
     QString failure_;

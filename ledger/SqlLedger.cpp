@@ -56,16 +56,20 @@ std::optional<qint64> Optional(const QVariant& v) {
 }
 
 QVariantList Values(const LedgerEntry& e) {
-    return {e.number, e.issuedAt, e.user, e.host, e.action, Bound(e.refersTo), e.kind, e.paper, e.layoutFile,
+    QVariantList values{e.number, e.issuedAt, e.user, e.host, e.action, Bound(e.refersTo), e.kind, e.paper, e.layoutFile,
             e.layoutSha256, e.output, e.slipNumber, e.documentDate, e.counterpart, e.shipper, Bound(e.amount),
             e.standardRate, Bound(e.standardNet), Bound(e.standardTax), e.reducedRate, Bound(e.reducedNet),
             Bound(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress, e.issuerRegistration, e.documentLines,
             e.pdfFile, e.pdfSha256, e.pdfPage, e.reason, e.operatorName,
             e.receiptComplete ? QVariant(int(*e.receiptComplete)) : QVariant(QMetaType(QMetaType::Int)),
             e.previousHash, e.hash};
+    // An empty text is stored as one, never as NULL.
+    for (QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    return values;
 }
 
-LedgerEntry EntryOf(const QSqlQuery& q) {
+LedgerEntry EntryOf(const QSqlQuery q) {
     LedgerEntry e;
     int i = 0;
     const auto text = [&] { return q.value(i++).toString(); };
@@ -123,9 +127,10 @@ public:
         for (const QVariant& v : values) query_.addBindValue(v);
         return *this;
     }
-    QSqlQuery& Run() {
+    // The query, handed on so that its rows outlive this runner.
+    QSqlQuery Run() {
         if (!query_.exec()) Fail();
-        return query_;
+        return std::move(query_);
     }
 
 private:
@@ -190,7 +195,7 @@ void SqlLedger::Migrate() {
     if (!db.tables().contains(QStringLiteral("ledger_migrations")))
         LedgerQueryRun(db, name_, QStringLiteral("CREATE TABLE ledger_migrations (version INTEGER PRIMARY KEY, "
                                                  "applied_at TEXT NOT NULL)")).Run();
-    QSqlQuery& q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
+    QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
     const int version = q.next() ? q.value(0).toInt() : 0;
     if (version > SchemaVersion())
         throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
@@ -221,7 +226,7 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value + ? WHERE name = ?"))
             .Bind({qint64(added.size()), kCounter})
             .Run();
-        QSqlQuery& counter =
+        QSqlQuery counter =
             LedgerQueryRun(db, name_, QStringLiteral("SELECT value, last_hash FROM ledger_counter WHERE name = ?"))
                 .Bind({kCounter})
                 .Run();
@@ -290,14 +295,14 @@ QVector<LedgerEntry> SqlLedger::Find(const LedgerQuery& query) {
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY issue_number DESC");
     if (query.limit > 0) sql += QStringLiteral(" LIMIT ?"), values << query.limit;
-    QSqlQuery& q = LedgerQueryRun(Db(), name_, sql).Bind(values).Run();
+    QSqlQuery q = LedgerQueryRun(Db(), name_, sql).Bind(values).Run();
     QVector<LedgerEntry> rows;
     while (q.next()) rows << EntryOf(q);
     return rows;
 }
 
 std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
-    QSqlQuery& q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT %1 FROM ledger_rows WHERE issue_number = ?").arg(kColumns))
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT %1 FROM ledger_rows WHERE issue_number = ?").arg(kColumns))
                        .Bind({number})
                        .Run();
     if (!q.next()) return std::nullopt;
@@ -305,7 +310,7 @@ std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
 }
 
 QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
-    QSqlQuery& q = LedgerQueryRun(Db(), name_,
+    QSqlQuery q = LedgerQueryRun(Db(), name_,
                                   QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? "
                                                  "ORDER BY issue_number").arg(kColumns))
                        .Bind({slipNumber, LedgerAction::Void})
@@ -318,7 +323,7 @@ QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
 int SqlLedger::HighestSequence(const QDate& date) {
     // "yymmdd-" and everything after it up to "yymmdd." (the next character): the index serves.
     const QString prefix = date.toString(QStringLiteral("yyMMdd"));
-    QSqlQuery& q = LedgerQueryRun(Db(), name_,
+    QSqlQuery q = LedgerQueryRun(Db(), name_,
                                   QStringLiteral("SELECT DISTINCT slip_number FROM ledger_rows WHERE slip_number >= ? "
                                                  "AND slip_number < ?"))
                        .Bind({prefix + u'-', prefix + u'.'})
@@ -333,14 +338,14 @@ int SqlLedger::HighestSequence(const QDate& date) {
 }
 
 bool SqlLedger::Voided(qint64 number) {
-    QSqlQuery& q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
                        .Bind({number, LedgerAction::Void})
                        .Run();
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
 QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
-    QSqlQuery& q = LedgerQueryRun(
+    QSqlQuery q = LedgerQueryRun(
         Db(), name_,
         QStringLiteral("SELECT substr(document_date, 1, 7), COUNT(*), SUM(amount), SUM(standard_net), SUM(standard_tax), "
                        "SUM(reduced_net), SUM(reduced_tax) FROM ledger_rows r WHERE action = ? AND kind = ? "
@@ -361,7 +366,7 @@ QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
 ChainCheck SqlLedger::Verify() {
     QSqlDatabase db = Db();
     ChainCheck check;
-    QSqlQuery& start = LedgerQueryRun(db, name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
+    QSqlQuery start = LedgerQueryRun(db, name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
     qint64 lastNumber = 0, purgedNumber = 0;
     QString lastHash, previous;
     while (start.next()) {
@@ -393,7 +398,7 @@ ChainCheck SqlLedger::Verify() {
 }
 
 qint64 SqlLedger::CountBefore(const QDate& date) {
-    QSqlQuery& q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE document_date < ?"))
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE document_date < ?"))
                        .Bind({IsoDate(date)})
                        .Run();
     return q.next() ? q.value(0).toLongLong() : 0;
@@ -405,11 +410,11 @@ void SqlLedger::DeleteBefore(const QDate& date) {
     QSqlDatabase db = Db();
     if (!db.transaction()) throw AppError(QStringLiteral("発行台帳 %1 を更新できません").arg(Shown(name_)));
     try {
-        QSqlQuery& first = LedgerQueryRun(db, name_, QStringLiteral("SELECT MIN(issue_number) FROM ledger_rows WHERE document_date >= ?"))
+        QSqlQuery first = LedgerQueryRun(db, name_, QStringLiteral("SELECT MIN(issue_number) FROM ledger_rows WHERE document_date >= ?"))
                                .Bind({IsoDate(date)})
                                .Run();
         const QVariant kept = first.next() ? first.value(0) : QVariant();
-        QSqlQuery& last = LedgerQueryRun(db, name_, kept.isNull()
+        QSqlQuery last = LedgerQueryRun(db, name_, kept.isNull()
                                                         ? QStringLiteral("SELECT issue_number, row_hash FROM ledger_rows ORDER BY issue_number DESC LIMIT 1")
                                                         : QStringLiteral("SELECT issue_number, row_hash FROM ledger_rows WHERE issue_number < ? ORDER BY issue_number DESC LIMIT 1"))
                               .Bind(kept.isNull() ? QVariantList{} : QVariantList{kept})

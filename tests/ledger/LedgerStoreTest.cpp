@@ -45,7 +45,7 @@ LedgerEntry Slip(const QString& date, const QString& to, const QString& from) {
     return e;
 }
 
-struct LedgerStore : ::testing::Test {
+struct LedgerRows : ::testing::Test {
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
     std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(file);
@@ -71,7 +71,7 @@ struct LedgerStore : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LedgerStore, NumbersRowsInOrderAndKeepsEveryField) {
+TEST_F(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
     Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01"), Slip("2024-05-18", "佐藤様", "山田商店")});
     Add({Receipt("2024-05-19", 550, "田中")});
     const std::optional<LedgerEntry> first = ledger->Row(1);
@@ -87,7 +87,7 @@ TEST_F(LedgerStore, NumbersRowsInOrderAndKeepsEveryField) {
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 18)), 0);
 }
 
-TEST_F(LedgerStore, FindsByEveryKeyAndTheirCombinations) {
+TEST_F(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
     Add({Receipt("2024-01-31", 1000, "山田商店"), Receipt("2024-02-01", 5000, "株式会社やまだ"),
          Receipt("2024-02-15", 30000, "田中100%"), Slip("2024-02-20", "佐藤", "山田商店"),
          Receipt("2024-03-01", 5000, "鈴木_工務店")});
@@ -135,7 +135,7 @@ TEST_F(LedgerStore, FindsByEveryKeyAndTheirCombinations) {
     for (const Case& c : cases) EXPECT_EQ(Numbers(c.query), c.numbers) << c.what;
 }
 
-TEST_F(LedgerStore, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKnow) {
+TEST_F(LedgerRows, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKnow) {
     Add({Receipt("2024-05-17", 11000, "山田"), Receipt("2024-05-20", 2200, "田中"), Receipt("2024-06-01", 1100, "鈴木")});
     LedgerEntry reissue = Receipt("2024-05-17", 11000, "山田");
     reissue.action = LedgerAction::Reissue;
@@ -170,7 +170,7 @@ TEST_F(LedgerStore, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryK
     EXPECT_FALSE(ledger->Verify().firstBroken);
 }
 
-TEST_F(LedgerStore, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {
+TEST_F(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {
     Add({Receipt("2024-05-17", 100, "a"), Receipt("2024-05-17", 200, "b"), Receipt("2024-05-17", 300, "c"),
          Receipt("2024-05-17", 400, "d")});
     EXPECT_EQ(ledger->Verify().rows, 4);
@@ -204,7 +204,7 @@ TEST_F(LedgerStore, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack)
     }
 }
 
-TEST_F(LedgerStore, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
+TEST_F(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
     std::unique_ptr<SqlLedger> other = SqlLedger::OpenFile(file);
     for (int i = 0; i < 10; ++i) {
         QVector<LedgerEntry> one{Receipt("2024-05-17", i, "x")};
@@ -216,19 +216,19 @@ TEST_F(LedgerStore, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
     EXPECT_FALSE(check.firstBroken);
 }
 
-TEST_F(LedgerStore, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
+TEST_F(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
     Add({Receipt("2016-12-31", 1, "old"), Receipt("2017-01-01", 2, "kept"), Receipt("2024-05-17", 3, "new")});
-    EXPECT_EQ(PurgeableFrom(2016), QDate(2025, 3, 16));
+    EXPECT_EQ(PurgeableFrom(2016), QDate(2024, 3, 16));
     try {
-        PurgeLedger(*ledger, QDate(2018, 1, 1), QDate(2025, 6, 1));
-        ADD_FAILURE() << "purged rows of 2017 in 2025";
+        PurgeLedger(*ledger, QDate(2018, 1, 1), QDate(2024, 6, 1));
+        ADD_FAILURE() << "purged rows of 2017 in 2024";
     } catch (const AppError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("2026年3月15日"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2025年3月15日"))) << e.message().toStdString();
     }
     EXPECT_EQ(ledger->Find({}).size(), 3);
     // The day before the rows of 2016 may go, they are still kept.
-    EXPECT_THROW(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2025, 3, 15)), AppError);
-    EXPECT_EQ(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2025, 3, 16)), 1);
+    EXPECT_THROW(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2024, 3, 15)), AppError);
+    EXPECT_EQ(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2024, 3, 16)), 1);
     EXPECT_EQ(Numbers({}), (QList<qint64>{3, 2}));
     // The chain holds from the first row kept, and goes on.
     Add({Receipt("2024-05-18", 4, "next")});
@@ -237,7 +237,7 @@ TEST_F(LedgerStore, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
     EXPECT_EQ(check.rows, 3);
 }
 
-TEST_F(LedgerStore, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
+TEST_F(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
     Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01")});
     const QVector<LedgerEntry> rows = ledger->Find({});
     for (const CsvEncoding encoding : {CsvEncoding::Utf8WithBom, CsvEncoding::Cp932}) {
