@@ -11,7 +11,7 @@ constexpr double kMarkHeight = 5;  // mm: as tall as the largest field texts, an
 
 void PlaceReissueMark(Session& s, double layoutX, double layoutY, bool receipt) {
     if (!s.reissueMark) return;
-    const bool fromLayout = layoutX >= 0 && layoutY >= 0;
+    const bool fromLayout = layoutX > 0 || layoutY > 0;
     const double x = fromLayout ? layoutX : (receipt ? 6 : 70);
     const double y = fromLayout ? layoutY : (receipt ? 5 : 4);
     DrawTextAt(s.render, QStringLiteral("再発行"), x, y, kMarkHeight);
