@@ -52,7 +52,7 @@ void SetLayoutValue(TextDocument& document, const QString& key, const QString& v
 }
 
 QString LayoutNumberText(double value) {
-    double rounded = std::round(value * 1000) / 1000;
+    double rounded = std::round(value * 100) / 100;
     if (rounded == 0) rounded = 0;  // no "-0"
     return FormatNumber(rounded);
 }

@@ -21,6 +21,7 @@ QString WithLayoutValue(const QString& line, const QString& value);
 // Sets the value of `key`: in its line, or in a new line "key,value" at the end.
 void SetLayoutValue(TextDocument& document, const QString& key, const QString& value);
 
-// A layout number as a person writes it: rounded to a thousandth of a millimetre, no trailing
+// A layout number as a person writes it: rounded to a hundredth of a millimetre (a dot at 180 dpi
+// is 0.14 mm), no trailing
 // zeros, "." before the fraction ("28.1", "6", "-0.5").
 QString LayoutNumberText(double value);

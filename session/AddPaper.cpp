@@ -1,11 +1,12 @@
 #include "session/AddPaper.h"
 
+#include "base/AppError.h"
 #include "base/TextDocument.h"
 #include "base/TextFile.h"
 #include "layout/LayoutWriter.h"
 #include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
-#include "base/AppError.h"
+#include "session/ProposedName.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,14 +30,6 @@ QString ListField(const QString& text) {
         if (c.unicode() <= 0x20 || c == u',' || c == u'"') quote = true;
     if (!quote) return text;
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-// A file name made from the display name: characters no file name may hold become "_".
-QString FileStem(const QString& displayName) {
-    QString stem;
-    for (QChar c : displayName)
-        stem += c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c) ? u'_' : c;
-    return stem;
 }
 
 QString ListProblem(const QString& displayName, const PaperList& papers, const TextDocument& list) {
@@ -104,7 +97,7 @@ AddedPaper AddPaper(const QString& baseFolder, const QString& listPath, const Pa
         return {QStringLiteral("「%1」の見本になる用紙定義ファイルを読み込めません").arg(paper.kind), {}};
     SetLayoutValue(layout, QStringLiteral("[FORM]"), paper.displayName);
 
-    const QString stem = QStringLiteral("forms/") + FileStem(paper.displayName);
+    const QString stem = QStringLiteral("forms/") + AsFileName(paper.displayName);
     PaperEntry entry{paper.displayName, paper.kind, stem + QStringLiteral(".jpg"), stem + QStringLiteral(".txt")};
     for (const QString& path : {entry.imagePath, entry.layoutPath})
         if (QFileInfo::exists(baseFolder + path))

@@ -123,6 +123,6 @@ TEST(LayoutWriter, NumberText) {
         double value;
         QString text;
     } cases[] = {{28 + 0.1, "28.1"}, {6, "6"}, {-0.5, "-0.5"}, {0.1 + 0.2, "0.3"},
-                 {-0.0001, "0"},     {17.0004, "17"}, {12.3456, "12.346"}, {200, "200"}};
+                 {-0.0001, "0"},     {17.0004, "17"}, {12.3456, "12.35"}, {200, "200"}};
     for (const Case& c : cases) EXPECT_EQ(LayoutNumberText(c.value), c.text) << c.value;
 }
