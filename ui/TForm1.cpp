@@ -142,8 +142,22 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) ApplySizeConstraints();
 }
 
+// The title bar's height is known only once the window manager has framed the window, after the
+// window was sized to the screen; a window that turns out too large for the screen is fitted again.
+void TForm1::FitWhenTooLarge() {
+    if (!isVisible() || isMaximized() || isFullScreen()) return;
+    const QSize room = Room();
+    if (width() > room.width() || height() > room.height()) resize(size());
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
     Guarded(session_.dialogs, [this] { RefreshReducedPreview(); });
 }
 
@@ -154,8 +168,5 @@ void TForm1::showEvent(QShowEvent* event) {
         FillInformationPanel(session_);
         ApplyDeveloperMode(session_);
     });
-    // The title bar's height is known once the window is on the screen: the window fits again.
-    QTimer::singleShot(0, this, [this] {
-        if (!isMaximized() && !isFullScreen()) resize(size());
-    });
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
 }

@@ -66,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +81,7 @@ private:
     // The lowest size: the designed one as far as the screen's available area has room for it,
     // never below what the controls need.
     QSize LowestSize() const;
+    void FitWhenTooLarge();
     // Rebuilds the reduced preview whenever Image2 changes size.
     void WatchReducedPreview();
 
