@@ -9,6 +9,7 @@
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
+#include "ui/PaperEditor.h"
 #include "ui/PrintCorrectionDialog.h"
 #include "ui/ScrollingColumn.h"
 #include "ui_TForm1.h"
@@ -52,6 +53,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     session_.settingsPath = SettingsFileInUse(session_);
     RegisterHandlers(session_);
     controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
+    controls_.OnClicked(QStringLiteral("actPaperEditor"), [this] { OpenPaperEditor(session_, this); });
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
     // A failure during the set-up is shown; the window opens with the steps done so far.
