@@ -4,6 +4,7 @@ target_sources(core_tests PRIVATE
   receipt/ReceiptNotesTest.cpp
   receipt/ReceiptOnPaperTest.cpp
   receipt/RegistrationNumberTest.cpp
+  receipt/SimplifiedInvoiceTest.cpp
   receipt/SizeFieldsTest.cpp
   receipt/StampDutyTest.cpp
   receipt/TaxHandlersTest.cpp
