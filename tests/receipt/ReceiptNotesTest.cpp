@@ -1,11 +1,6 @@
 #include "receipt/ReceiptNotes.h"
 
-#include "app/Handlers.h"
-#include "receipt/ReceiptDate.h"
-#include "session/LoadLayout.h"
-#include "session/PaperListLoad.h"
-#include "ShellFolders.h"
-#include "TestSupport.h"
+#include "SampleReceipt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +10,7 @@ namespace {
 // draws the tax and the amount without tax of both groups.
 struct ReceiptNotes : ::testing::Test {
     void SetUp() override {
-        PutSampleForms(t.dir.path());
-        const WorkingDirectory listFolder(t.dir.path());
-        ASSERT_TRUE(LoadPaperList(s));
-        RegisterHandlers(s);
-        s.now = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); };
-        StartReceiptDate(s);
-        LoadLayoutDefinition(s);
-        c.SetChecked("CheckBox11", true);  // the standard-only state, as a paper selection leaves it
-        c.SetChecked("CheckBox11", false);
-        c.SetText("Edit17", "10");
+        ASSERT_TRUE(StartSampleReceipt(t));
         c.SetText("Edit44", "8");
     }
 

@@ -1,11 +1,6 @@
 #include "receipt/SimplifiedInvoice.h"
 
-#include "app/Handlers.h"
-#include "receipt/ReceiptDate.h"
-#include "session/LoadLayout.h"
-#include "session/PaperListLoad.h"
-#include "ShellFolders.h"
-#include "TestSupport.h"
+#include "SampleReceipt.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +17,11 @@ struct Receipt {
     TestSession t;
     Session& s = t.session;
     Controls& c = t.controls;
-    WorkingDirectory cwd{t.dir.path()};
 
     Receipt() {
-        PutSampleForms(t.dir.path());
-        EXPECT_TRUE(LoadPaperList(s));
-        RegisterHandlers(s);
-        s.now = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); };
-        StartReceiptDate(s);
-        LoadLayoutDefinition(s);
-        c.SetChecked("CheckBox11", true);  // the standard-only state, as a paper selection leaves it
-        c.SetChecked("CheckBox11", false);
+        EXPECT_TRUE(StartSampleReceipt(t));
         c.SetChecked("CheckBox7", true);
         c.SetChecked("CheckBox10", true);
-        c.SetText("Edit17", "10");
         c.SetText("Edit44", "8");
         c.SetText("Edit9", QStringLiteral("トバロ商店"));
         c.SetText("Edit43", "T7000012050002");

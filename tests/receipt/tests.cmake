@@ -3,6 +3,7 @@ target_sources(core_tests PRIVATE
   receipt/ReceiptDateTest.cpp
   receipt/ReceiptNotesTest.cpp
   receipt/ReceiptOnPaperTest.cpp
+  receipt/SampleReceipt.h
   receipt/RegistrationNumberTest.cpp
   receipt/SimplifiedInvoiceTest.cpp
   receipt/SizeFieldsTest.cpp
