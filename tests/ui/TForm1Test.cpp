@@ -184,6 +184,38 @@ TEST_F(TForm1Test, ReceiptNotesShowBesideTheirInputs) {
     EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), pageWidth);
 }
 
+// The choices come from the program, the user's choice and buttons reach it, and the invoice
+// note shows under the registration number without widening the page.
+TEST_F(TForm1Test, InvoiceControlsOnTheReceiptPage) {
+    ASSERT_TRUE(form->StartedUp());
+    form->show();
+    Controls& c = form->controls();
+    const int pageWidth = Widget(QStringLiteral("Panel7"))->width();
+    auto* kind = Widget<QComboBox>(QStringLiteral("ComboBox4"));
+    auto* payment = Widget<QComboBox>(QStringLiteral("ComboBox5"));
+    ASSERT_TRUE(kind && payment);
+    EXPECT_EQ(kind->count(), 2);
+    EXPECT_EQ(payment->currentText(), QStringLiteral("現金"));
+    payment->setCurrentIndex(1);
+    emit payment->activated(1);
+    EXPECT_EQ(c.Text(QStringLiteral("ComboBox5")), QStringLiteral("クレジットカード"));
+
+    QTest::mouseClick(Widget(QStringLiteral("Button96")), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("上様"));
+    QTest::mouseClick(Widget(QStringLiteral("Button98")), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("クレジットカード利用"));
+
+    c.SetChecked(QStringLiteral("CheckBox10"), true);
+    c.SetText(QStringLiteral("Edit9"), QString());
+    c.Click(QStringLiteral("Button8"));
+    QTest::qWait(10);
+    auto* note = Widget<QLabel>(QStringLiteral("InvoiceItemsNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("適格簡易請求書の記載事項：発行者名、登録番号"))) << note->text().toStdString();
+    EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), pageWidth);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {
     int fired = 0;
     form->controls().OnClicked(QStringLiteral("Timer1"), [&] { ++fired; });
