@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  session/AddPaper.cpp session/AddPaper.h
   session/ReissueMark.cpp session/ReissueMark.h
   session/DataFolder.cpp session/DataFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
