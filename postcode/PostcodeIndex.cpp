@@ -53,19 +53,25 @@ std::unique_ptr<PostcodeIndex> PostcodeIndex::Open(const QString& path, QString*
     PostcodeIndexHeader h{};
     if (index->data_) std::memcpy(&h, index->data_, sizeof h);
     const qint64 length = index->length_;
-    if (!index->data_ || std::memcmp(h.magic, kPostcodeIndexMagic, sizeof h.magic) != 0 ||
-        h.version != kPostcodeIndexVersion || !DateOf(h.date).isValid() || !Fits(h.codesAt, 4ull * h.count, length) ||
-        !Fits(h.townsAt, 4ull * h.count, length) || !Fits(h.placesAt, 2ull * h.count, length) ||
-        !Fits(h.placeTableAt, 8ull * h.placeCount, length) || !Fits(h.poolAt, 2ull * h.poolLength, length) ||
-        h.count > 0x7fffffffu)
-        return fail(QStringLiteral("%1 は郵便番号の索引ではありません").arg(path));
     const uchar* d = index->data_;
+    const auto bucketsInOrder = [&] {
+        const quint32* buckets = reinterpret_cast<const quint32*>(d + h.bucketsAt);
+        for (int b = 0; b < kBuckets; ++b)
+            if (buckets[b] > buckets[b + 1]) return false;
+        return buckets[0] == 0 && buckets[kBuckets] == h.count;
+    };
+    if (!d || std::memcmp(h.magic, kPostcodeIndexMagic, sizeof h.magic) != 0 || h.version != kPostcodeIndexVersion ||
+        !DateOf(h.date).isValid() || h.count > 0x7fffffffu || !Fits(h.bucketsAt, 4ull * (kBuckets + 1), length) ||
+        !Fits(h.lowsAt, 2ull * h.count, length) || !Fits(h.refsAt, 4ull * h.count, length) ||
+        !Fits(h.placeTableAt, 8ull * h.placeCount, length) || !Fits(h.poolAt, 2ull * h.poolLength, length) ||
+        !bucketsInOrder())
+        return fail(QStringLiteral("%1 は郵便番号の索引ではありません").arg(path));
     index->date_ = DateOf(h.date);
     index->count_ = int(h.count);
     index->placeCount_ = h.placeCount;
-    index->codes_ = reinterpret_cast<const quint32*>(d + h.codesAt);
-    index->towns_ = reinterpret_cast<const quint32*>(d + h.townsAt);
-    index->places_ = reinterpret_cast<const quint16*>(d + h.placesAt);
+    index->buckets_ = reinterpret_cast<const quint32*>(d + h.bucketsAt);
+    index->lows_ = reinterpret_cast<const quint16*>(d + h.lowsAt);
+    index->refs_ = reinterpret_cast<const quint32*>(d + h.refsAt);
     index->placeTable_ = reinterpret_cast<const quint32*>(d + h.placeTableAt);
     index->pool_ = reinterpret_cast<const char16_t*>(d + h.poolAt);
     index->poolLength_ = h.poolLength;
@@ -83,17 +89,24 @@ QString PostcodeIndex::PoolString(quint32 offset) const {
 
 QString PostcodeIndex::source() const { return PoolString(sourceOffset_); }
 
+quint32 PostcodeIndex::PlaceOf(int record) const {
+    return (refs_[record] >> kRefPlaceShift) | quint32(lows_[record] & 0x8000) >> kLowPlaceShift;
+}
+
+bool PostcodeIndex::IsBusiness(int record) const { return lows_[record] & kLowBusiness; }
+
 PostcodeEntry PostcodeIndex::Entry(int record) const {
     PostcodeEntry e;
-    e.code = QStringLiteral("%1").arg(codes_[record], 7, 10, QLatin1Char('0'));
-    const quint32 place = places_[record];
+    const quint32 prefix = quint32(std::upper_bound(buckets_, buckets_ + kBuckets + 1, quint32(record)) - buckets_ - 1);
+    e.code = QStringLiteral("%1").arg(prefix * 10000 + (lows_[record] & kLowDigits), 7, 10, QLatin1Char('0'));
+    const quint32 place = PlaceOf(record);
     if (place < placeCount_) {
         e.prefecture = PoolString(placeTable_[2 * place]);
         e.city = PoolString(placeTable_[2 * place + 1]);
     }
-    const quint32 town = towns_[record] & ~kBusinessBit;
+    const quint32 town = refs_[record] & kRefTown;
     e.town = PoolString(town);
-    if (towns_[record] & kBusinessBit) e.business = PoolString(town + 1 + quint32(e.town.size()));
+    if (IsBusiness(record)) e.business = PoolString(town + 1 + quint32(e.town.size()));
     return e;
 }
 
@@ -102,10 +115,14 @@ PostcodeEntry PostcodeIndex::At(int record) const { return record >= 0 && record
 QVector<PostcodeEntry> PostcodeIndex::Find(const QString& code) const {
     const QString digits = PostcodeDigits(code);
     if (digits.isEmpty()) return {};
-    const quint32 key = digits.toUInt();
-    const quint32* first = std::lower_bound(codes_, codes_ + count_, key);
+    const quint32 number = digits.toUInt();
+    const quint32 bucket = number / 10000;
+    const quint16 low = quint16(number % 10000);
+    const quint16* begin = lows_ + buckets_[bucket];
+    const quint16* end = lows_ + buckets_[bucket + 1];
+    const quint16* at = std::lower_bound(begin, end, low, [](quint16 x, quint16 key) { return (x & kLowDigits) < key; });
     QVector<PostcodeEntry> found;
-    for (const quint32* at = first; at != codes_ + count_ && *at == key; ++at) found.push_back(Entry(int(at - codes_)));
+    for (; at != end && (*at & kLowDigits) == low; ++at) found.push_back(Entry(int(at - lows_)));
     return found;
 }
 
@@ -129,8 +146,8 @@ QVector<PostcodeEntry> PostcodeIndex::FindAddress(const QString& address) const 
     QVector<int> wholeCity;
     qsizetype townLength = 0;
     for (int r = 0; r < count_; ++r) {
-        if ((towns_[r] & kBusinessBit) || !places.contains(places_[r])) continue;
-        const QString town = Folded(PoolString(towns_[r]));
+        if (IsBusiness(r) || !places.contains(PlaceOf(r))) continue;
+        const QString town = Folded(PoolString(refs_[r] & kRefTown));
         if (town.isEmpty()) {
             wholeCity.push_back(r);
         } else if (rest.startsWith(town) && town.size() >= townLength) {

@@ -10,14 +10,16 @@
 // The postcode index the program carries: one file, mapped and never parsed as a whole, looked
 // up by a binary search over its sorted codes. Built by WritePostcodeIndex (PostcodeIndexWriter.h).
 //
-// Layout (little-endian, every part 4-aligned):
-//   header   magic "TBRPOST1", u32 version, u32 date (yyyymmdd), u32 record count,
-//            u32 place count, u32 offsets of codes, towns, places, place table and pool,
+// Layout (little-endian, every part 4-aligned), six bytes a record:
+//   header   magic "TBRPOST2", u32 version, u32 date (yyyymmdd), u32 record count,
+//            u32 place count, u32 offsets of buckets, lows, refs, place table and pool,
 //            u32 pool length (in UTF-16 units), u32 pool offset of the source note
-//   codes    u32 per record, ascending (a code with several towns: adjacent records)
-//   towns    u32 per record: the pool offset of its town; the top bit marks a business, whose
-//            name follows its town in the pool
-//   places   u16 per record: its prefecture and city in the place table
+//   buckets  u32 x 1001: the first record of each first three digits, then the record count;
+//            records are in the order of their codes (a code with several towns: adjacent)
+//   lows     u16 per record: its last four digits (14 bits), a business bit, the place's
+//            twelfth bit
+//   refs     u32 per record: its town's pool offset (21 bits), the place's eleven low bits;
+//            a business's name follows its town in the pool
 //   place table  u32 pool offsets, two per place: prefecture, city
 //   pool     strings as a u16 length and that many UTF-16 units
 
@@ -53,6 +55,8 @@ private:
     PostcodeIndex() = default;
     QString PoolString(quint32 offset) const;
     PostcodeEntry Entry(int record) const;
+    quint32 PlaceOf(int record) const;
+    bool IsBusiness(int record) const;
 
     QFile file_;
     const uchar* data_ = nullptr;
@@ -60,9 +64,9 @@ private:
     QDate date_;
     int count_ = 0;
     quint32 placeCount_ = 0;
-    const quint32* codes_ = nullptr;
-    const quint32* towns_ = nullptr;
-    const quint16* places_ = nullptr;
+    const quint32* buckets_ = nullptr;
+    const quint16* lows_ = nullptr;
+    const quint32* refs_ = nullptr;
     const quint32* placeTable_ = nullptr;
     const char16_t* pool_ = nullptr;
     quint32 poolLength_ = 0;

@@ -48,8 +48,9 @@ void WritePostcodeIndex(const QString& path, QVector<PostcodeRow> rows, const QD
     Pool pool;
     QHash<QString, quint16> placeIndex;
     QVector<quint32> placeTable;
-    QVector<quint32> codes, towns;
-    QVector<quint16> places;
+    QVector<quint32> buckets(kBuckets + 1, 0);
+    QVector<quint16> lows;
+    QVector<quint32> refs;
     QSet<QString> written;
     for (const PostcodeRow& row : rows) {
         const QString key = QStringList{row.code, row.prefecture, row.city, row.town, row.business}.join(u'\t');
@@ -58,37 +59,37 @@ void WritePostcodeIndex(const QString& path, QVector<PostcodeRow> rows, const QD
         const QString placeKey = row.prefecture + u'\t' + row.city;
         auto place = placeIndex.constFind(placeKey);
         if (place == placeIndex.cend()) {
-            if (placeIndex.size() >= 0xffff) throw AppError(QStringLiteral("市区町村が多すぎて索引にできません"));
+            if (quint32(placeIndex.size()) >= kMaxPlaces) throw AppError(QStringLiteral("市区町村が多すぎて索引にできません"));
             place = placeIndex.insert(placeKey, quint16(placeIndex.size()));
             placeTable << pool.Add(row.prefecture) << pool.Add(row.city);
         }
-        codes.push_back(row.code.toUInt());
-        places.push_back(place.value());
-        if (row.business.isEmpty()) {
-            towns.push_back(pool.Add(row.town));
-        } else {
-            const quint32 at = pool.Append(row.town);
-            pool.Append(row.business);
-            towns.push_back(at | kBusinessBit);
-        }
+        const quint32 code = row.code.toUInt();
+        ++buckets[code / 10000 + 1];
+        const bool business = !row.business.isEmpty();
+        const quint32 town = business ? pool.Append(row.town) : pool.Add(row.town);
+        if (business) pool.Append(row.business);
+        lows.push_back(quint16(code % 10000 | (business ? kLowBusiness : 0) | (place.value() >> 11) << 15));
+        refs.push_back(town | quint32(place.value() & 0x7ff) << kRefPlaceShift);
     }
     const quint32 sourceOffset = pool.Add(source);
+    if (quint32(pool.units().size()) > kMaxPool) throw AppError(QStringLiteral("郵便番号データが大きすぎて索引にできません"));
+    for (int b = 0; b < kBuckets; ++b) buckets[b + 1] += buckets[b];
 
     PostcodeIndexHeader h{};
     std::memcpy(h.magic, kPostcodeIndexMagic, sizeof h.magic);
     h.version = kPostcodeIndexVersion;
     h.date = quint32(date.year() * 10000 + date.month() * 100 + date.day());
-    h.count = quint32(codes.size());
+    h.count = quint32(lows.size());
     h.placeCount = quint32(placeTable.size() / 2);
     h.poolLength = quint32(pool.units().size());
     h.sourceOffset = sourceOffset;
     QByteArray out(sizeof h, '\0');
-    h.codesAt = quint32(out.size());
-    Put(out, codes);
-    h.townsAt = quint32(out.size());
-    Put(out, towns);
-    h.placesAt = quint32(out.size());
-    Put(out, places);
+    h.bucketsAt = quint32(out.size());
+    Put(out, buckets);
+    h.lowsAt = quint32(out.size());
+    Put(out, lows);
+    h.refsAt = quint32(out.size());
+    Put(out, refs);
     h.placeTableAt = quint32(out.size());
     Put(out, placeTable);
     h.poolAt = quint32(out.size());
