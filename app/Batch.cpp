@@ -2,8 +2,10 @@
 
 #include "app/Handlers.h"
 #include "app/PaperSelection.h"
+#include "app/PostcodeHandlers.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterJobs.h"
@@ -155,7 +157,14 @@ QString Batch::Fill(const BatchSlip& slip) {
     return {};
 }
 
+void Batch::CheckPostcodes() {
+    if (session_.CurrentPaperKind != PaperKind::Delivery) return;
+    if (settings_.fillAddress) warnings_ << FillEmptyAddresses(session_);
+    warnings_ << DeliveryPostcodeMismatches(session_);
+}
+
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
+    warnings_.clear();
     if (!slip.refusal.isEmpty()) return slip.refusal;
     dialogs_.Take();
     try {
@@ -163,6 +172,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         if (refusal.isEmpty()) refusal = Fill(slip);
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;
+        CheckPostcodes();
 
         measure_.SetDevice(output.Device(session_));
         measure_.Page().SetFontFace(Face());

@@ -11,6 +11,7 @@ struct CliOptions {
     Output output = Output::None;
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
+    bool fillAddress = false;  // empty address lines from the postcodes
     QString formsFolder = QStringLiteral(".");
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
