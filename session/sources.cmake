@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   session/DataFolder.cpp session/DataFolder.h
+  session/FormsFolder.cpp session/FormsFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h
   session/PaperListLoad.cpp session/PaperListLoad.h

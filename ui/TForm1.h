@@ -25,8 +25,9 @@ class TForm2;
 class TForm1 : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    // appFolder: the executable's folder, ending with a path separator.
-    TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent = nullptr);
+    // appFolder: the folder of the paper forms (see FormsFolder), ending with a path separator:
+    // the executable's folder, or the user's data folder of an installed program.
+    TForm1(Dialogs& dialogs, const QString& appFolder, bool installed = false, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // False when the start-up found that the program cannot go on.

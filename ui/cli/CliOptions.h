@@ -11,7 +11,7 @@ struct CliOptions {
     Output output = Output::None;
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
-    QString formsFolder = QStringLiteral(".");
+    QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
     bool help = false;
