@@ -22,6 +22,8 @@ for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$display_file")
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# A window mapped while the window manager is still starting may never be shown.
+for _ in $(seq 100); do xdotool search --name '^Openbox$' >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The menu entry's command, without its field codes.
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/jp.tobaro.TobaroRH.desktop | head -1)
