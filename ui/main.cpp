@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     // Without a usable paper list nothing else can work: the check runs before any window.
     if (!CheckPaperList(dialogs)) return 0;
 
-    TForm1 form1(dialogs, installed ? forms.folder : programFolder, installed);
+    TForm1 form1(dialogs, installed ? forms.folder : programFolder, std::nullopt, installed);
     if (!form1.StartedUp()) return 0;
     TForm2 form2;
     form1.SetImageWindow(&form2);
