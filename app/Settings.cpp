@@ -136,6 +136,7 @@ SettingsFiles SettingsFilesOf(const Session& s) {
     const QString beside = s.appFolder + FileName();
     if (s.configFolder.isEmpty()) return {beside, QString()};
     const QString user = s.configFolder + FileName();
+    if (s.installed) return {user, QString()};
     if (CanWriteBeside(s.appFolder, beside)) return {beside, user};
     return {user, beside};
 }

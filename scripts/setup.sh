@@ -13,6 +13,7 @@ packages=(
   unicode-data
   clang libclang-rt-14-dev
   xvfb imagemagick xdotool  # screenshots of the windows
+  librsvg2-bin lintian desktop-file-utils appstream openbox  # the Debian package and its test
 )
 
 missing=()

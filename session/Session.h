@@ -33,6 +33,9 @@ struct Session {
     QString appFolder;   // the executable's folder, ending with a path separator
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
     QString configFolder;  // the user's folder for the settings file; empty: beside the executable only
+    // The program runs installed and appFolder is the user's data folder (see FormsFolder): the
+    // settings file is then the user's alone, never one beside the forms.
+    bool installed = false;
     QString settingsPath;  // the settings file; the print runs read their printer's correction from it
     // The settings file a run without the window starts from, in place of the search beside the
     // executable and in the user's folder; empty in the window.

@@ -1,6 +1,7 @@
 target_sources(tobaro_core PRIVATE
   session/AddPaper.cpp session/AddPaper.h
   session/DataFolder.cpp session/DataFolder.h
+  session/FormsFolder.cpp session/FormsFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h
   session/PaperListLoad.cpp session/PaperListLoad.h

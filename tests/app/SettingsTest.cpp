@@ -265,3 +265,25 @@ TEST_F(SettingsTest, SavingKeepsWhatOthersWrote) {
 }
 
 }  // namespace
+
+namespace {
+
+// An installed program's forms folder is the user's data folder, which takes files; its settings
+// are still only the user's configuration file, the one tobaro-print reads.
+TEST_F(SettingsTest, AnInstalledProgramKeepsItsSettingsInTheUsersConfigurationFolder) {
+    WriteSettings(QStringLiteral("[Setting]\r\nR_FONT=IPAGothic\r\n"));  // beside the forms: not the program's
+    QTemporaryDir user;
+    const QString userIni = user.filePath(ApplicationTitle() + ".ini");
+    ProgramRun run(appFolder, user.path() + QLatin1Char('/'));
+    run.session.installed = true;
+    EXPECT_EQ(SettingsFileToRead(run.session), QString());
+    run.session.ReceiptFontName = "IPAMincho";
+    SaveSettings(run.session);
+    const std::optional<IniFile> written = IniFile::Read(userIni);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Value("Setting", "R_Font"), "IPAMincho");
+    EXPECT_EQ(IniFile::Read(iniPath)->Value("Setting", "R_FONT"), "IPAGothic");
+    EXPECT_EQ(SettingsFileToRead(run.session), userIni);
+}
+
+}  // namespace

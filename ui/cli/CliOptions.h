@@ -12,7 +12,7 @@ struct CliOptions {
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
     bool fillAddress = false;  // empty address lines from the postcodes
-    QString formsFolder = QStringLiteral(".");
+    QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
     bool help = false;
