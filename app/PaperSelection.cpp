@@ -1,5 +1,6 @@
 #include "app/PaperSelection.h"
 
+#include "base/AppError.h"
 #include "base/NumberText.h"
 #include "documents/CompanyRecords.h"
 #include "documents/FontList.h"
@@ -39,7 +40,18 @@ void ShowGroup(Session& s, std::initializer_list<const char*> names, const char*
 }
 
 void ReloadLayoutAndScan(Session& s) {
-    LoadLayoutDefinition(s);
+    try {
+        LoadLayoutDefinition(s);
+    } catch (const AppError&) {
+        // The paper is not loaded; its page shows its own scan all the same, never the previous
+        // paper's. The layout's failure is the one to show: a failing scan is only noted.
+        try {
+            LoadPaperImage(s);
+        } catch (const AppError&) {
+        }
+        s.host.RefreshReducedPreview();
+        throw;
+    }
     LoadPaperImage(s);
     s.host.RefreshReducedPreview();
     SelectPrinter(s);

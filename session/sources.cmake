@@ -2,6 +2,7 @@ target_sources(tobaro_core PRIVATE
   session/DataFolder.cpp session/DataFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h
+  session/PaperNotLoaded.cpp session/PaperNotLoaded.h
   session/PaperListLoad.cpp session/PaperListLoad.h
   session/ProposedName.cpp session/ProposedName.h
   session/Session.h
