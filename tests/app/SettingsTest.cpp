@@ -105,7 +105,7 @@ TEST_F(SettingsTest, AFileWrittenAtCloseBringsTheNextRunBack) {
         first.session.DeliveryFontName = "IPAPMincho";
         first.controls.SetText("Edit14", "9");
         SaveSettings(first.session);
-        EXPECT_EQ(first.dialogs.Texts().size(), 4u);  // those of the first run only
+        EXPECT_TRUE(first.dialogs.Texts().isEmpty());  // a first run and a saving that succeeds say nothing
     }
     const QByteArray bytes = ReadBytes(iniPath);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Setting]\r\n"));

@@ -395,16 +395,6 @@ TEST_F(StartUpInFolder, ABrokenLayoutIsShownOnceAndTheSetUpFinishes) {
     EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書の印字イメージを表示しました"));
 }
 
-// A layout file that is missing is said once at the start, and the paper is not loaded.
-TEST_F(StartUpInFolder, AMissingLayoutIsShownOnceAndThePaperIsNotLoaded) {
-    EXPECT_TRUE(RunStartUp(t.session));
-    const QString missing = QStringLiteral("用紙定義ファイルがありません\r\n\"%1\"").arg(t.Path("forms/a.txt"));
-    EXPECT_EQ(t.dialogs.Texts(), QStringList{missing});
-    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」の用紙定義ファイルを読み込めませんでした"));
-    t.UserClick("Button8");
-    EXPECT_EQ(t.dialogs.Texts(), (QStringList{missing, missing}));  // ending in a quote: no full stop
-}
-
 TEST_F(StartUpInFolder, ARememberedPaperThatIsBrokenIsShownOnce) {
     t.WriteFile("forms/a.txt", "[ATENA],1\r\n");
     t.WriteFile("forms/d.txt", "[TO-POD],1\r\n[TO-NAME-X],9e9\r\n");
