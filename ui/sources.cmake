@@ -17,6 +17,7 @@ if(TARGET tobaro_ui)
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h
     ui/QtTranslations.cpp ui/QtTranslations.h
+    ui/ScrollingColumn.cpp ui/ScrollingColumn.h
     ui/TForm1.cpp ui/TForm1.h ui/TForm1.ui
     ui/TForm1Preview.cpp
     ui/TForm2.cpp ui/TForm2.h

@@ -10,8 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -32,8 +30,10 @@ struct TForm1Test : ::testing::Test {
     void SetUp() override {
         PutSampleForms(dir.path());
         PutQuietSettings(dir.path());
-        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
+        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'), kScreen);
     }
+    // A screen with room for the window at its designed size.
+    const ScreenRects kScreen{{0, 0, 1600, 1000}, {0, 0, 1600, 1000}};
     template <typename W = QWidget>
     W* Widget(const QString& name) {
         return form->findChild<W*>(name);
@@ -79,6 +79,7 @@ TEST_F(TForm1Test, InitialStatesAndLayout) {
     EXPECT_EQ(c.Text(QStringLiteral("Button70")), QStringLiteral("用紙タイプ"));
     EXPECT_EQ(c.Text(QStringLiteral("Button22")), QStringLiteral("ｺﾝﾎﾟｰﾈﾝﾄ・ｻｲｽﾞ"));
 
+    form->show();  // the scrolling columns take their sizes when shown
     auto* pages = Widget<QTabWidget>(QStringLiteral("PageControl1"));
     EXPECT_EQ(pages->tabPosition(), QTabWidget::South);
     EXPECT_EQ(c.Items(QStringLiteral("PageControl1")), (QStringList{QStringLiteral("領収書"), QStringLiteral("配送伝票")}));
@@ -118,7 +119,7 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
     EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
 
-    // The test screen is 800 pixels wide and lower than the window's lowest height.
+    // The program sizes a locked window itself; this size is as low as the window goes.
     form->resize(QSize(760, lowest));
     EXPECT_EQ(form->size(), QSize(760, lowest));
     EXPECT_EQ(form->maximumSize(), QSize(760, lowest));
@@ -153,7 +154,7 @@ TEST_F(TForm1Test, MaximisedTheWindowStaysMaximised) {
 
 TEST_F(TForm1Test, TheWindowStaysWithinTheScreen) {
     form->show();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = kScreen.available;
     form->resize(area.width() + 300, form->height());
     EXPECT_LE(form->frameGeometry().width(), area.width());
     EXPECT_GE(form->frameGeometry().left(), area.left());

@@ -9,6 +9,7 @@ if(TARGET ui_tests)
     ui/QtDialogsTest.cpp
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
+    ui/WindowFitTest.cpp
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp
