@@ -106,8 +106,15 @@ void SelectPaper(Session& s) {
     if (index < 0 || index >= s.papers.size()) return;
     const PaperEntry& paper = s.papers[index];
     s.CurrentPaperKind = paper.kind;
-    if (paper.kind == PaperKind::Receipt) SelectReceiptPaper(s, index);
-    if (paper.kind == PaperKind::Delivery) SelectDeliveryPaper(s, index);
+    try {
+        if (paper.kind == PaperKind::Receipt) SelectReceiptPaper(s, index);
+        if (paper.kind == PaperKind::Delivery) SelectDeliveryPaper(s, index);
+    } catch (const AppError&) {
+        // A paper that did not load still has the switches of what its layout gave, so that the
+        // page's controls agree with each other (a lock keeps its record buttons disabled).
+        ApplyLayoutSwitches(s);
+        throw;
+    }
     ApplyLayoutSwitches(s);
     if (paper.kind == PaperKind::Receipt) s.host.StartOneShotTimer(kFreeItemsDelayMs);
 }

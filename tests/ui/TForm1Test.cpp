@@ -214,7 +214,8 @@ TEST_F(TForm1Test, WordsInTheAmountStopPreviewAndPrint) {
     ASSERT_TRUE(form->StartedUp());
     auto* amount = Widget<QLineEdit>(QStringLiteral("Edit1"));
     amount->clear();
-    QTest::keyClicks(amount, QStringLiteral("5万5千"));
+    // Typed as an input method hands it over: one key event with the text.
+    QTest::sendKeyEvent(QTest::Press, amount, Qt::Key_unknown, QStringLiteral("5万5千"), Qt::NoModifier);
     ASSERT_EQ(form->controls().Text(QStringLiteral("Edit1")), QStringLiteral("5万5千"));
     const QString status = Widget<QLabel>(QStringLiteral("StatusBar1"))->text();
     dialogs.messages.clear();
