@@ -97,6 +97,9 @@ bool Batch::Start() {
     }
     if (!CheckPaperList(dialogs_)) return false;
     controls_.SetItems(QStringLiteral("PageControl1"), {PaperKind::Receipt, PaperKind::Delivery});
+    // The page's inputs as the window's form starts them ("数量" 1, "指定なし" checked), which
+    // cells left empty and columns a file lacks keep.
+    SetFormStartingInputs(controls_);
     RegisterHandlers(session_);
     try {
         if (!RunStartUp(session_)) return false;
@@ -106,7 +109,7 @@ bool Batch::Start() {
     }
     if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
     startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
-    startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_);
+    startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_, HiddenAmounts::Included);
     return true;
 }
 
@@ -117,7 +120,7 @@ QString Batch::Face() const {
 QString Batch::Refusal(const QString& failure) {
     QStringList texts = dialogs_.Take();
     if (!failure.isEmpty()) texts << failure;
-    return texts.join(u' ').replace(u'\n', u' ');
+    return texts.join(u' ').replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
 QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {

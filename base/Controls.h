@@ -13,6 +13,12 @@
 // the form does not hold (the status text, the one-shot timer, the preview surface).
 const QSet<QString>& FormControlNames();
 
+class Controls;
+// The input fields' texts and the boxes checked as the main window's form starts them ("数量" 1,
+// "指定なし" checked, the locks), also read from the form at build time. The window's controls have
+// them from its widgets; a session without the window sets them before it registers handlers.
+void SetFormStartingInputs(Controls& controls);
+
 // The state of the main window's controls as the handlers see it, addressed by the controls'
 // names ("Edit2", "CheckBox3", "UpDown1", "ComboBox3", "Button21", "Label39", "StatusBar1" ...).
 // The window binds its widgets to it (both ways); tests use it on its own.

@@ -57,3 +57,6 @@ QString FailureText(const QString& message);
 
 // Shows an unexpected failure: error icon, OK button, captioned with the application's title.
 void ShowFailure(Dialogs& dialogs, const QString& message);
+
+// Shows an input error: "入力エラー", error icon, OK button, the text as it is.
+void ShowInputError(Dialogs& dialogs, const QString& text);

@@ -57,6 +57,10 @@ struct Session {
     DeliveryElement delivery;
     LayoutCounters counters;
     QString unreadableLayoutReported;  // the layout file whose unreadable bytes were shown last
+    // Why the selected paper's layout or scan did not load, as the load said it; empty once it
+    // has (see session/PaperNotLoaded.h).
+    QString layoutNotLoaded;
+    QString scanNotLoaded;
 
     // --- rendering
     RenderContext render;

@@ -4,6 +4,7 @@ target_sources(tobaro_core PRIVATE
   session/FormsFolder.cpp session/FormsFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h
+  session/PaperNotLoaded.cpp session/PaperNotLoaded.h
   session/PaperListLoad.cpp session/PaperListLoad.h
   session/ProposedName.cpp session/ProposedName.h
   session/Session.h

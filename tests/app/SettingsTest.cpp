@@ -67,24 +67,29 @@ struct SettingsTest : ::testing::Test {
     void WriteSettings(const QString& text) { t.WriteSettings(text); }
 };
 
+// A first start has no previous run to speak of: the first papers and the serif face, without a
+// word. A settings file that names no paper or font (only sizes, say) is no different.
 TEST_F(SettingsTest, FirstRunWithoutAFile) {
-    ProgramRun run(appFolder);
-    ASSERT_TRUE(run.Start());
-    // Both papers, then both fonts, as the platform lacks "メイリオ"; the printer is quiet.
-    EXPECT_EQ(run.dialogs.Texts(),
-              (QStringList{kReceiptPaperMissing, kDeliveryPaperMissing, kReceiptFontMissing, kDeliveryFontMissing}));
-    const Session& s = run.session;
-    EXPECT_EQ(s.LastReceiptPaper, 0);
-    EXPECT_EQ(s.LastDeliveryPaper, 2);
-    EXPECT_EQ(s.SelectedPaper(), 0);
-    EXPECT_EQ(s.CurrentPaperKind, PaperKind::Receipt);  // the first paper's, selected at the end
-    EXPECT_EQ(run.controls.Text("ComboBox1"), "PLQ-20");
-    EXPECT_EQ(s.ReceiptFontName, FallbackFontName());
-    EXPECT_EQ(s.DeliveryFontName, FallbackFontName());
-    EXPECT_TRUE(FontIsInstalled(FallbackFontName()));
-    EXPECT_EQ(run.port.page.FontFace(), FallbackFontName());
-    EXPECT_EQ(run.controls.Text("Edit42"), FallbackFontName());
-    EXPECT_EQ(run.controls.Text("Edit14"), "6");  // the layout's "[ATENA-H]", not the default
+    for (const QString& settings : {QString(), QStringLiteral("[Setting]\r\nATENA-FontSize=6\r\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        QFile::remove(iniPath);
+        if (!settings.isEmpty()) WriteSettings(settings);
+        ProgramRun run(appFolder);
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.dialogs.Texts(), QStringList());
+        const Session& s = run.session;
+        EXPECT_EQ(s.LastReceiptPaper, 0);
+        EXPECT_EQ(s.LastDeliveryPaper, 2);
+        EXPECT_EQ(s.SelectedPaper(), 0);
+        EXPECT_EQ(s.CurrentPaperKind, PaperKind::Receipt);  // the first paper's, selected at the end
+        EXPECT_EQ(run.controls.Text("ComboBox1"), "PLQ-20");
+        EXPECT_EQ(s.ReceiptFontName, FallbackFontName());
+        EXPECT_EQ(s.DeliveryFontName, FallbackFontName());
+        EXPECT_TRUE(FontIsInstalled(FallbackFontName()));
+        EXPECT_EQ(run.port.page.FontFace(), FallbackFontName());
+        EXPECT_EQ(run.controls.Text("Edit42"), FallbackFontName());
+        EXPECT_EQ(run.controls.Text("Edit14"), "6");  // the layout's "[ATENA-H]", not the default
+    }
 }
 
 TEST_F(SettingsTest, AFileWrittenAtCloseBringsTheNextRunBack) {
@@ -100,7 +105,7 @@ TEST_F(SettingsTest, AFileWrittenAtCloseBringsTheNextRunBack) {
         first.session.DeliveryFontName = "IPAPMincho";
         first.controls.SetText("Edit14", "9");
         SaveSettings(first.session);
-        EXPECT_EQ(first.dialogs.Texts().size(), 4u);  // those of the first run only
+        EXPECT_TRUE(first.dialogs.Texts().isEmpty());  // a first run and a saving that succeeds say nothing
     }
     const QByteArray bytes = ReadBytes(iniPath);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Setting]\r\n"));

@@ -236,6 +236,34 @@ TEST_F(TobaroPrint, ASavedReceiptPrintsAsTheWindowPrintsIt) {
     EXPECT_GE(inked, 4);  // the slip number and date, the addressee, the amount, the proviso
 }
 
+// Cells left empty and columns a file lacks take the window's starting values ("指定なし"
+// checked, "数量" 1): such a slip prints as one that gives those values, and unlike one that
+// gives others. Without a settings file nothing is said about a previous run.
+TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
+    const auto csv = [this](const QString& name, const QString& header, const QString& row) {
+        t.WriteFile(name, (header + QStringLiteral("\r\n") + kDeliveryPaper + row + QStringLiteral("\r\n")).toUtf8());
+        return t.Path(name);
+    };
+    const QStringList files{
+        csv(QStringLiteral("1-empty.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定"), QStringLiteral(",佐藤 花子,")),
+        csv(QStringLiteral("2-given.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定,数量"), QStringLiteral(",佐藤 花子,0,1")),
+        csv(QStringLiteral("3-other.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定,数量"), QStringLiteral(",佐藤 花子,1,5")),
+    };
+    const QString folder = t.Path(QStringLiteral("previews"));
+    const Finished run = Run(files + QStringList{QStringLiteral("--jpeg"), folder, QStringLiteral("--settings"),
+                                                 t.Path(QStringLiteral("none.ini"))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("前回"))) << run.err.toStdString();
+    const QStringList pictures = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pictures.size(), 3);
+    const QImage empty = ReadJpeg(QDir(folder).filePath(pictures[0]));
+    const QImage given = ReadJpeg(QDir(folder).filePath(pictures[1]));
+    const QImage other = ReadJpeg(QDir(folder).filePath(pictures[2]));
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty == given);
+    EXPECT_FALSE(empty == other);
+}
+
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
     const QStringList options = {"--printer", "--pdf", "--with-scan", "--jpeg", "--forms", "--font", "--settings", "--help"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
