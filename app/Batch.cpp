@@ -3,8 +3,10 @@
 #include "app/Handlers.h"
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
+#include "app/PostcodeHandlers.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterJobs.h"
@@ -107,6 +109,9 @@ bool Batch::Start() {
     }
     if (!CheckPaperList(dialogs_)) return false;
     controls_.SetItems(QStringLiteral("PageControl1"), {PaperKind::Receipt, PaperKind::Delivery});
+    // The page's inputs as the window's form starts them ("数量" 1, "指定なし" checked), which
+    // cells left empty and columns a file lacks keep.
+    SetFormStartingInputs(controls_);
     RegisterHandlers(session_);
     try {
         if (!RunStartUp(session_)) return false;
@@ -118,7 +123,7 @@ bool Batch::Start() {
     if (!LedgerFailure(session_).isEmpty()) return false;
     if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
     startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
-    startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_);
+    startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_, HiddenAmounts::Included);
     return true;
 }
 
@@ -129,7 +134,7 @@ QString Batch::Face() const {
 QString Batch::Refusal(const QString& failure) {
     QStringList texts = dialogs_.Take();
     if (!failure.isEmpty()) texts << failure;
-    return texts.join(u' ').replace(u'\n', u' ');
+    return texts.join(u' ').replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
 QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
@@ -172,7 +177,14 @@ QString Batch::Fill(const BatchSlip& slip) {
     return {};
 }
 
+void Batch::CheckPostcodes() {
+    if (session_.CurrentPaperKind != PaperKind::Delivery) return;
+    if (settings_.fillAddress) warnings_ << FillEmptyAddresses(session_);
+    warnings_ << DeliveryPostcodeMismatches(session_);
+}
+
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
+    warnings_.clear();
     if (!slip.refusal.isEmpty()) return slip.refusal;
     dialogs_.Take();
     try {
@@ -180,6 +192,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         if (refusal.isEmpty()) refusal = Fill(slip);
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;
+        CheckPostcodes();
 
         measure_.SetDevice(output.Device(session_));
         measure_.Page().SetFontFace(Face());

@@ -1,5 +1,6 @@
 #include "app/PaperSelection.h"
 
+#include "base/AppError.h"
 #include "base/NumberText.h"
 #include "documents/CompanyRecords.h"
 #include "documents/FontList.h"
@@ -39,7 +40,18 @@ void ShowGroup(Session& s, std::initializer_list<const char*> names, const char*
 }
 
 void ReloadLayoutAndScan(Session& s) {
-    LoadLayoutDefinition(s);
+    try {
+        LoadLayoutDefinition(s);
+    } catch (const AppError&) {
+        // The paper is not loaded; its page shows its own scan all the same, never the previous
+        // paper's. The layout's failure is the one to show: a failing scan is only noted.
+        try {
+            LoadPaperImage(s);
+        } catch (const AppError&) {
+        }
+        s.host.RefreshReducedPreview();
+        throw;
+    }
     LoadPaperImage(s);
     s.host.RefreshReducedPreview();
     SelectPrinter(s);
@@ -94,8 +106,15 @@ void SelectPaper(Session& s) {
     if (index < 0 || index >= s.papers.size()) return;
     const PaperEntry& paper = s.papers[index];
     s.CurrentPaperKind = paper.kind;
-    if (paper.kind == PaperKind::Receipt) SelectReceiptPaper(s, index);
-    if (paper.kind == PaperKind::Delivery) SelectDeliveryPaper(s, index);
+    try {
+        if (paper.kind == PaperKind::Receipt) SelectReceiptPaper(s, index);
+        if (paper.kind == PaperKind::Delivery) SelectDeliveryPaper(s, index);
+    } catch (const AppError&) {
+        // A paper that did not load still has the switches of what its layout gave, so that the
+        // page's controls agree with each other (a lock keeps its record buttons disabled).
+        ApplyLayoutSwitches(s);
+        throw;
+    }
     ApplyLayoutSwitches(s);
     if (paper.kind == PaperKind::Receipt) s.host.StartOneShotTimer(kFreeItemsDelayMs);
 }

@@ -36,11 +36,12 @@ int FirstOfKind(const PaperList& papers, const QString& kind) {
 }
 
 // The remembered paper's position among all display names, whatever their kind; the first
-// paper of the kind, with the message, when the name is not there.
-int RememberedPaper(Session& s, const QString& name, const QString& kind, const QString& message) {
-    const int index = IndexOfExact(name, s.controls.Items(kPaperSelector));
+// paper of the kind when the settings name none (a first start), with the message when the one
+// they name is not there.
+int RememberedPaper(Session& s, const std::optional<QString>& name, const QString& kind, const QString& message) {
+    const int index = name ? IndexOfExact(*name, s.controls.Items(kPaperSelector)) : -1;
     if (index >= 0) return index;
-    ShowPlainMessage(s.dialogs, message);
+    if (name) ShowPlainMessage(s.dialogs, message);
     return FirstOfKind(s.papers, kind);
 }
 
@@ -61,10 +62,11 @@ void RestorePrinter(Session& s, const IniFile& ini) {
 }
 
 // The reference platform's "ＭＳ 明朝" is not on every system: FallbackFontName() stands in, and
-// is what the next close saves, so the message is not repeated at every start.
-QString InstalledFont(Session& s, const QString& name, const QString& message) {
-    if (FontIsInstalled(name)) return name;
-    ShowPlainMessage(s.dialogs, message);
+// is what the next close saves, so the message is not repeated at every start. Settings that
+// name no font (a first start) take it without a word.
+QString InstalledFont(Session& s, const std::optional<QString>& name, const QString& message) {
+    if (name && FontIsInstalled(*name)) return *name;
+    if (name) ShowPlainMessage(s.dialogs, message);
     return FallbackFontName();
 }
 
@@ -77,14 +79,17 @@ void RestoreFromFile(Session& s) {
     auto value = [&ini](const char* key, const char* fallback) {
         return ini.Value(kSection, QString::fromLatin1(key), QString::fromUtf8(fallback));
     };
+    // What a previous run wrote; nothing when no run did.
+    auto named = [&ini](const char* key) -> std::optional<QString> {
+        if (!ini.Contains(kSection, QString::fromLatin1(key))) return std::nullopt;
+        return ini.Value(kSection, QString::fromLatin1(key));
+    };
 
     s.CurrentPaperKind = value("FormType", "用紙タイプなし");
-    const QString receiptName = value("R_FormName", "領収書用紙なし");
-    const QString deliveryName = value("D_FormName", "配送伝票用紙なし");
-    s.LastReceiptPaper = RememberedPaper(s, receiptName, PaperKind::Receipt,
+    s.LastReceiptPaper = RememberedPaper(s, named("R_FormName"), PaperKind::Receipt,
                                          QStringLiteral("前回終了時に使用していた領収書用紙が DirList.txt 内にありません\r\n"
                                                         "(DirList.txt 内に記載の最初の領収書用紙を使用します)"));
-    s.LastDeliveryPaper = RememberedPaper(s, deliveryName, PaperKind::Delivery,
+    s.LastDeliveryPaper = RememberedPaper(s, named("D_FormName"), PaperKind::Delivery,
                                           QStringLiteral("前回終了時に使用していた配送伝票用紙が DirList.txt 内にありません\r\n"
                                                          "(DirList.txt 内に記載の最初の配送伝票用紙を使用します)"));
     if (s.CurrentPaperKind == PaperKind::Receipt) s.controls.SetCurrentIndex(kPaperSelector, s.LastReceiptPaper);
@@ -92,9 +97,8 @@ void RestoreFromFile(Session& s) {
 
     RestorePrinter(s, ini);
 
-    s.ReceiptFontName = InstalledFont(s, value("R_FONT", "メイリオ"), QStringLiteral("前回使用した領収書フォントが見つかりません"));
-    s.DeliveryFontName =
-        InstalledFont(s, value("D_FONT", "メイリオ"), QStringLiteral("前回使用した配送伝票フォントが見つかりません"));
+    s.ReceiptFontName = InstalledFont(s, named("R_FONT"), QStringLiteral("前回使用した領収書フォントが見つかりません"));
+    s.DeliveryFontName = InstalledFont(s, named("D_FONT"), QStringLiteral("前回使用した配送伝票フォントが見つかりません"));
     if (s.CurrentPaperKind == PaperKind::Receipt) SetPrinterFontName(s, s.ReceiptFontName);
     else if (s.CurrentPaperKind == PaperKind::Delivery) SetPrinterFontName(s, s.DeliveryFontName);
     else SetPrinterFontName(s, QStringLiteral("メイリオ"));
@@ -136,6 +140,7 @@ SettingsFiles SettingsFilesOf(const Session& s) {
     const QString beside = s.appFolder + FileName();
     if (s.configFolder.isEmpty()) return {beside, QString()};
     const QString user = s.configFolder + FileName();
+    if (s.installed) return {user, QString()};
     if (CanWriteBeside(s.appFolder, beside)) return {beside, user};
     return {user, beside};
 }

@@ -14,7 +14,8 @@ struct SettingsFiles {
 
 // Beside the executable when a file can be written there, else in the user's configuration folder
 // (a program installed for all users cannot write its own folder). Without a configuration
-// folder there is only the file beside the executable.
+// folder there is only the file beside the executable; an installed program (Session::installed)
+// has only the one in the user's configuration folder.
 SettingsFiles SettingsFilesOf(const Session& session);
 
 // The file the start-up reads: the first of the two that exists; empty when neither does. A run

@@ -2,6 +2,7 @@
 
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
+#include "app/PostcodeHandlers.h"
 #include "app/Settings.h"
 #include "base/Dialogs.h"
 #include "base/Guarded.h"
@@ -46,10 +47,15 @@ bool RunStartUp(Session& session) {
     // The printer named in the printer list becomes current.
     SelectPrinter(session);
     // The selected paper as if the user had chosen it; the paper that has just failed would
-    // only fail again with the same message.
-    if ((layoutRead && scanRead) || session.SelectedPaper() != firstPaper)
+    // only fail again with the same message. It stays marked as not loaded, with the switches
+    // of what its layout gave, so that the page's controls agree with each other.
+    const bool loaded = layoutRead && scanRead && session.layoutNotLoaded.isEmpty();
+    if (loaded || session.SelectedPaper() != firstPaper)
         Guarded(session.dialogs, [&] { SelectPaper(session); });
+    else
+        ApplyLayoutSwitches(session);
     LoadIssuer(session);
     LoadShipper(session);
+    OpenPostcodeIndex(session);
     return true;
 }

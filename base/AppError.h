@@ -16,3 +16,10 @@ private:
     QString message_;
     QByteArray utf8_;
 };
+
+// Input that keeps the operation from going on (a number field holding words): shown where the
+// event handler started as the program's input errors are, under "入力エラー", as it is written.
+class InputError : public AppError {
+public:
+    using AppError::AppError;
+};

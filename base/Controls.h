@@ -13,6 +13,12 @@
 // the form does not hold (the status text, the one-shot timer, the preview surface).
 const QSet<QString>& FormControlNames();
 
+class Controls;
+// The input fields' texts and the boxes checked as the main window's form starts them ("数量" 1,
+// "指定なし" checked, the locks), also read from the form at build time. The window's controls have
+// them from its widgets; a session without the window sets them before it registers handlers.
+void SetFormStartingInputs(Controls& controls);
+
 // The state of the main window's controls as the handlers see it, addressed by the controls'
 // names ("Edit2", "CheckBox3", "UpDown1", "ComboBox3", "Button21", "Label39", "StatusBar1" ...).
 // The window binds its widgets to it (both ways); tests use it on its own.
@@ -51,6 +57,9 @@ public:
     // Text of an input field, a label or the status bar; for a list box the selected item's text.
     QString Text(const QString& name) const;
     void SetText(const QString& name, const QString& text);
+    // Text typed by the user: SetText, then the edit handlers, which the program's own changes
+    // (loading a document, tidying a field) do not run.
+    void Edit(const QString& name, const QString& text);
 
     bool Enabled(const QString& name) const;
     void SetEnabled(const QString& name, bool enabled);
@@ -85,6 +94,7 @@ public:
     void OnClicked(const QString& name, Handler handler);
     void OnActivated(const QString& name, Handler handler);
     void OnTextChanged(const QString& name, Handler handler);
+    void OnEdited(const QString& name, Handler handler);
     void OnToggled(const QString& name, Handler handler);
     void OnUpDownClick(const QString& name, ClickHandler handler);
 
@@ -104,6 +114,7 @@ private:
         QStringList items;
         int currentIndex = -1;
         std::vector<Handler> textHandlers;
+        std::vector<Handler> editHandlers;
         std::vector<Handler> toggleHandlers;
         std::vector<Handler> buttonHandlers;
         std::vector<Handler> activateHandlers;

@@ -19,3 +19,7 @@ QString FailureText(const QString& message) {
 void ShowFailure(Dialogs& dialogs, const QString& message) {
     dialogs.Show({ApplicationTitle(), FailureText(message), MessageIcon::Error, MessageButtons::Ok});
 }
+
+void ShowInputError(Dialogs& dialogs, const QString& text) {
+    dialogs.Show({QStringLiteral("入力エラー"), text, MessageIcon::Error, MessageButtons::Ok});
+}

@@ -14,6 +14,8 @@ bool Guarded(Dialogs& dialogs, Fn&& handler) {
     try {
         std::forward<Fn>(handler)();
         return true;
+    } catch (const InputError& e) {
+        ShowInputError(dialogs, e.message());
     } catch (const AppError& e) {
         ShowFailure(dialogs, e.message());
     } catch (const std::bad_alloc&) {

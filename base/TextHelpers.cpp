@@ -1,5 +1,7 @@
 #include "base/TextHelpers.h"
 
+#include "base/AppError.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -132,6 +134,19 @@ QString DigitsOnly(const QString& text) {
     for (QChar ch : text)
         if (ch >= u'0' && ch <= u'9') digits += ch;
     return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+bool IsNumberFieldText(const QString& text) {
+    static const QString signs = QStringLiteral(", \\\u00A5円");  // after ToHalfWidth: "，" is ",", "￥" is "¥"
+    QString half = ToHalfWidth(text);
+    if (half.endsWith(u'-')) half.chop(1);
+    for (QChar c : half)
+        if ((c < u'0' || c > u'9') && !signs.contains(c)) return false;
+    return true;
+}
+
+void RequireNumberFieldText(const QString& caption, const QString& text) {
+    if (!IsNumberFieldText(text)) throw InputError(QStringLiteral("「%1」に数字以外の文字があります：%2").arg(caption, text));
 }
 
 QString MonthFromDateText(const QString& text) { return Between(text, u'年', u'月'); }

@@ -18,6 +18,15 @@ QString ToFullWidth(const QString& text);
 // The ASCII digits of the text in order; "0" when it has none.
 QString DigitsOnly(const QString& text);
 
+// Whether a number field's text ("金額", "代引金額", "数量") is a number as such fields take one:
+// digits of either width, thousands commas, yen marks ("\", "¥", "￥", "円"), blanks, and one
+// "-" at the end, as the receipt amount is written ("\12,345-"). An empty field is one.
+bool IsNumberFieldText(const QString& text);
+
+// Stops a preview or print whose number field, named by its caption, holds anything else, with
+// an InputError: 「金額」に数字以外の文字があります：5万5千
+void RequireNumberFieldText(const QString& caption, const QString& text);
+
 // The part between the first "年" and the first "月" (everything before "月" without "年").
 QString MonthFromDateText(const QString& text);
 

@@ -1,5 +1,6 @@
 # Writes FormControlNames() from the main window's form: every widget and action name in it,
-# and the names that the form does not hold. Run with -DFORM=<.ui file> -DOUT=<.cpp file>.
+# and the names that the form does not hold; and SetFormStartingInputs(), the input fields'
+# texts and the boxes checked as the form starts. Run with -DFORM=<.ui file> -DOUT=<.cpp file>.
 file(READ "${FORM}" form)
 string(REGEX MATCHALL "<(widget class=\"[A-Za-z:]+\"|action) name=\"[A-Za-z_0-9]+\"" tags "${form}")
 set(names StatusBar1 Timer1 Image1)
@@ -13,5 +14,44 @@ set(body "")
 foreach(name IN LISTS names)
   string(APPEND body "        QStringLiteral(\"${name}\"),\n")
 endforeach()
-file(WRITE "${OUT}.new" "// Generated from the main window's form; do not edit.\n#include \"base/Controls.h\"\n\nconst QSet<QString>& FormControlNames() {\n    static const QSet<QString> names{\n${body}    };\n    return names;\n}\n")
+
+# A line edit's or check box's properties lie between its opening tag and the first
+# "</widget>" after it (neither holds other widgets).
+function(widget_property class name property out)
+  string(FIND "${form}" "<widget class=\"${class}\" name=\"${name}\">" start)
+  string(SUBSTRING "${form}" ${start} -1 rest)
+  string(FIND "${rest}" "</widget>" end)
+  string(SUBSTRING "${rest}" 0 ${end} widget)
+  string(REGEX MATCH "<property name=\"${property}\">[ \t\r\n]*<[a-z]+[^>]*>([^<]*)</" found "${widget}")
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
+set(inputs "")
+string(REGEX MATCHALL "<widget class=\"(QLineEdit|QCheckBox)\" name=\"[A-Za-z_0-9]+\">" fields "${form}")
+foreach(field IN LISTS fields)
+  string(REGEX REPLACE "<widget class=\"([A-Za-z]+)\" name=\"([A-Za-z_0-9]+)\">" "\\1;\\2" parts "${field}")
+  list(GET parts 0 class)
+  list(GET parts 1 name)
+  if(class STREQUAL "QLineEdit")
+    widget_property(QLineEdit ${name} text text)
+    if(NOT text STREQUAL "")
+      # The text as a C++ string: backslashes doubled, the XML entities back to characters,
+      # double quotes escaped.
+      string(REPLACE "\\" "\\\\" text "${text}")
+      string(REPLACE "&lt;" "<" text "${text}")
+      string(REPLACE "&gt;" ">" text "${text}")
+      string(REPLACE "&apos;" "'" text "${text}")
+      string(REPLACE "&quot;" "\\\"" text "${text}")
+      string(REPLACE "&amp;" "&" text "${text}")
+      string(APPEND inputs "    controls.SetText(QStringLiteral(\"${name}\"), QStringLiteral(\"${text}\"));\n")
+    endif()
+  else()
+    widget_property(QCheckBox ${name} checked checked)
+    if(checked STREQUAL "true")
+      string(APPEND inputs "    controls.SetChecked(QStringLiteral(\"${name}\"), true);\n")
+    endif()
+  endif()
+endforeach()
+
+file(WRITE "${OUT}.new" "// Generated from the main window's form; do not edit.\n#include \"base/Controls.h\"\n\nconst QSet<QString>& FormControlNames() {\n    static const QSet<QString> names{\n${body}    };\n    return names;\n}\n\nvoid SetFormStartingInputs(Controls& controls) {\n${inputs}}\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,9 +1,11 @@
 #include "delivery/DeliveryChain.h"
 
 #include "base/TextHelpers.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
 #include "session/ReissueMark.h"
+#include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -11,6 +13,10 @@
 namespace {
 
 const QChar kCheckMark(0x2713);
+const QString kCashOnDelivery = QStringLiteral("Edit34");
+const QString kCashOnDeliveryCaption = QStringLiteral("代引金額");
+const QString kQuantity = QStringLiteral("Edit36");
+const QString kQuantityCaption = QStringLiteral("数量");
 
 // A boxed code (postcode, telephone): the field keeps its half-width form, the boxes get it
 // without hyphen-minus.
@@ -110,12 +116,12 @@ void PlaceTimeSlotMark(Session& s) {
 void PlaceCashOnDelivery(Session& s) {
     const DeliveryElement& e = s.delivery;
     if (e.TO_POD == 0) return;
-    QString amount = s.controls.Text(QStringLiteral("Edit34")).remove(u',');
+    RequireNumberFieldText(kCashOnDeliveryCaption, s.controls.Text(kCashOnDelivery));
+    QString amount = s.controls.Text(kCashOnDelivery).remove(u',');
     if (amount.isEmpty()) return;
     const int boxes = e.TO_POD_X7 != 0 ? 7 : 6;
     if (amount.size() > boxes) {
-        s.dialogs.Show({QStringLiteral("入力エラー"), QStringLiteral("代引金額が入力欄の桁数を超えています"),
-                        MessageIcon::Error, MessageButtons::Ok});
+        ShowInputError(s.dialogs, QStringLiteral("代引金額が入力欄の桁数を超えています"));
         amount = QString(boxes, u'-');
     }
     amount = amount.rightJustified(boxes, u' ');
@@ -131,7 +137,9 @@ void PlaceCashOnDelivery(Session& s) {
 void PlaceQuantity(Session& s) {
     const DeliveryElement& e = s.delivery;
     if (e.QUANTITY == 0) return;
-    const int quantity = ParseWholeNumber(s.controls.Text(QStringLiteral("Edit36"))).value_or(0);
+    const QString typed = s.controls.Text(kQuantity);
+    RequireNumberFieldText(kQuantityCaption, typed);
+    const int quantity = ParseWholeNumber(DigitsOnly(ToHalfWidth(typed))).value_or(0);
     PlaceInBoxes(s.render, QString::asprintf("%3d", quantity), {e.QUANTITY_X1, e.QUANTITY_X2, e.QUANTITY_X3},
                  e.QUANTITY_Y, e.QUANTITY_H);
 }
@@ -168,7 +176,14 @@ void PlaceShipperName(Session& s) {
     PlaceLine(s, "Edit41", e.FROM_NAME_X, e.FROM_NAME_Y, e.FROM_NAME_H);
 }
 
+void CheckDeliveryCanBeDrawn(const Session& s) {
+    RequirePaperLoaded(s);
+    if (s.delivery.TO_POD != 0) RequireNumberFieldText(kCashOnDeliveryCaption, s.controls.Text(kCashOnDelivery));
+    if (s.delivery.QUANTITY != 0) RequireNumberFieldText(kQuantityCaption, s.controls.Text(kQuantity));
+}
+
 void PreviewDeliverySlip(Session& s) {
+    CheckDeliveryCanBeDrawn(s);
     if (s.render.PrintingFlag != kPrinterPage) LoadPaperImage(s);
     PlaceRecipientPostcode(s);
     PlaceRecipientTelephone(s);
@@ -197,7 +212,7 @@ void RegisterDeliveryChainHandlers(Session& s) {
     const auto onClick = [&s](const char* button, void (*action)(Session&)) {
         s.controls.OnClicked(QString::fromLatin1(button), [&s, action] { action(s); });
     };
-    onClick("Button29", PreviewDeliverySlip);
+    onClick("Button29", PreviewDeliveryPage);
     onClick("Button31", PlaceRecipientPostcode);
     onClick("Button32", PlaceRecipientTelephone);
     onClick("Button33", PlaceRecipientAddress1);

@@ -29,16 +29,24 @@ void PlaceShippingDate(Session& session);
 void PlaceDesiredDate(Session& session);
 void PlaceTimeSlotMark(Session& session);  // a check mark while "指定なし" is checked
 // Right-aligned in six or seven boxes, commas left out; an amount longer than its boxes is
-// reported and drawn as hyphens.
+// reported and drawn as hyphens. InputError when the field holds more than a number.
 void PlaceCashOnDelivery(Session& session);
-void PlaceQuantity(Session& session);  // "%3d" in three boxes; not a number counts as 0
+// "%3d" in three boxes, the digits read in either width (an empty field is 0); InputError when
+// the field holds more than a number.
+void PlaceQuantity(Session& session);
 void PlaceShipperPostcode(Session& session);
 void PlaceShipperTelephone(Session& session);
 void PlaceShipperAddress1(Session& session);
 void PlaceShipperAddress2(Session& session);
 void PlaceShipperName(Session& session);
 
-// A fresh paper image (not while printing), every placement, the refreshes and the status text.
+// Refuses, before anything is drawn, a slip that must not be: its paper is not loaded (AppError
+// with the load's message), or a number field its layout prints ("代引金額", "数量") holds more
+// than a number (InputError). The print runs ask first too, so that no job opens.
+void CheckDeliveryCanBeDrawn(const Session& session);
+
+// After CheckDeliveryCanBeDrawn: a fresh paper image (not while printing), every placement, the
+// refreshes and the status text.
 void PreviewDeliverySlip(Session& session);
 
 // "プレビュー" and the "配置" buttons of the delivery page.

@@ -15,10 +15,6 @@ const QString kDesiredDay = QStringLiteral("Edit33");
 // reaches its handler.
 void SetStepper(Session& s, const QString& stepper, int day) { s.controls.SetPosition(stepper, day); }
 
-void ShowDateError(Session& s, const QString& text) {
-    s.dialogs.Show({QStringLiteral("入力エラー"), text, MessageIcon::Error, MessageButtons::Ok});
-}
-
 int StepOf(Controls::Direction direction) { return direction == Controls::Direction::Up ? 1 : -1; }
 
 void ShowDesiredDate(Session& s, const QDate& date) {
@@ -68,7 +64,7 @@ void StepShippingDate(Session& s, int days) {
     const Controls& c = s.controls;
     const std::optional<QDate> shown =
         DateFromFields(c.Text(QStringLiteral("Edit29")), c.Text(QStringLiteral("Edit30")), c.Text(QStringLiteral("Edit31")));
-    if (!shown) return ShowDateError(s, QStringLiteral("出荷日の年・月・日が正しい日付になっていません"));
+    if (!shown) return ShowInputError(s.dialogs, QStringLiteral("出荷日の年・月・日が正しい日付になっていません"));
     s.ShippingDate = QDateTime(shown->addDays(days), QTime(0, 0));
     ShowShippingDate(s);
     SetStepper(s, kShippingStepper, s.ShippingDate.date().day());
@@ -79,7 +75,7 @@ void StepDesiredDate(Session& s, int days) {
     if (c.Text(kDesiredDay).isEmpty()) return;
     const std::optional<QDate> shown =
         DateFromFields(QString::number(s.now().date().year()), c.Text(kDesiredMonth), c.Text(kDesiredDay));
-    if (!shown) return ShowDateError(s, QStringLiteral("お届け希望日の月・日が今年の正しい日付になっていません"));
+    if (!shown) return ShowInputError(s.dialogs, QStringLiteral("お届け希望日の月・日が今年の正しい日付になっていません"));
     ShowDesiredDate(s, shown->addDays(days));
 }
 

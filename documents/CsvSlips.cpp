@@ -52,12 +52,13 @@ std::optional<QString> DocumentValue(const CsvField& field, const QString& cell)
         // A document's field is one line.
         if (cell.contains(u'\n') || cell.contains(u'\r')) return std::nullopt;
         return cell.trimmed();
-    case CsvCell::Number: {
-        QString digits = half;
-        digits.remove(u',');
-        static const QRegularExpression number(QStringLiteral("^\\d+$"));
-        if (!number.match(digits).hasMatch()) return std::nullopt;
-        return digits;
+    case CsvCell::Number:
+    case CsvCell::HalfWidthNumber: {
+        static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+        if (!number.match(QString(half).remove(u',')).hasMatch()) return std::nullopt;
+        // The digits as written; the thousands commas, of either width, are no digits.
+        QString digits = field.cell == CsvCell::Number ? cell.trimmed() : half;
+        return digits.remove(u',').remove(QChar(0xFF0C));
     }
     case CsvCell::Date: {
         // 2024年5月17日, 令和6年5月17日, 2024/5/17, 2024-05-17
@@ -94,7 +95,8 @@ QString Refusal(const CsvField& field, const QString& cell) {
         return QStringLiteral("「%1」の「%2」は%3ではありません").arg(field.caption, cell.trimmed(), QString::fromUtf8(what));
     };
     switch (field.cell) {
-    case CsvCell::Number: return notA("数字");
+    case CsvCell::Number:
+    case CsvCell::HalfWidthNumber: return notA("数字");
     case CsvCell::Date: return notA("日付");
     case CsvCell::MonthDay: return notA("月日");
     case CsvCell::Flag:
@@ -110,11 +112,10 @@ void SplitAmountAsThePreviewDoes(const Session& s, QStringList& lines) {
     if (lines.size() < 15 || !s.controls.Enabled(QStringLiteral("Edit17"))) return;
     for (int line : {11, 12, 14, 15})
         if (!lines[line - 1].isEmpty()) return;
-    bool amountOk = false;
-    const int amount = lines[6].toInt(&amountOk);
+    const std::optional<int> amount = TryReadAmountDigits(lines[6]);
     const WholeNumber rate = ReadWholeNumber(lines[9]);
-    if (!amountOk || !rate.ok || rate.value == -100) return;  // the preview reports these
-    const std::optional<TaxSplit> split = SplitTax(amount, rate.value, RoundingFromLayout(s.receipt.GTAXROUND));
+    if (!amount || !rate.ok || rate.value == -100) return;  // the preview reports these
+    const std::optional<TaxSplit> split = SplitTax(*amount, rate.value, RoundingFromLayout(s.receipt.GTAXROUND));
     if (!split) return;
     lines[10] = FormatGrouped(split->withoutTax);
     lines[11] = FormatGrouped(split->tax);
@@ -204,12 +205,12 @@ const QVector<CsvField>& CsvFields() {
         {QStringLiteral("金額"), r, 7, Number},
         {QStringLiteral("但し"), r, 8, Text},
         {QStringLiteral("追加欄"), r, 9, Text},
-        {QStringLiteral("一般税率 税率"), r, 10, Number},
-        {QStringLiteral("一般税率 税抜金額"), r, 11, Number},
-        {QStringLiteral("一般税率 消費税額"), r, 12, Number},
-        {QStringLiteral("軽減税率 税率"), r, 13, Number},
-        {QStringLiteral("軽減税率 税抜金額"), r, 14, Number},
-        {QStringLiteral("軽減税率 消費税額"), r, 15, Number},
+        {QStringLiteral("一般税率 税率"), r, 10, HalfWidthNumber},
+        {QStringLiteral("一般税率 税抜金額"), r, 11, HalfWidthNumber},
+        {QStringLiteral("一般税率 消費税額"), r, 12, HalfWidthNumber},
+        {QStringLiteral("軽減税率 税率"), r, 13, HalfWidthNumber},
+        {QStringLiteral("軽減税率 税抜金額"), r, 14, HalfWidthNumber},
+        {QStringLiteral("軽減税率 消費税額"), r, 15, HalfWidthNumber},
         {QStringLiteral("出荷日"), d, 3, Date},
         {QStringLiteral("お届け 希望日"), d, 4, MonthDay},
         {QStringLiteral("時間帯指定"), d, 5, Flag},

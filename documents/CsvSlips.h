@@ -25,8 +25,10 @@ struct CsvTable {
 CsvTable ParseCsv(const QString& text);
 CsvTable ReadCsvFile(const QString& path);
 
-// What a column holds.
-enum class CsvCell { Text, Number, Date, MonthDay, Flag };
+// What a column holds. A number's digits go into the slip as written, in half or full width, as
+// if typed; only the thousands commas, which the fields do not keep, are taken out. The tax
+// rates and amounts, which the window reads in half width only, take their digits in half width.
+enum class CsvCell { Text, Number, HalfWidthNumber, Date, MonthDay, Flag };
 
 // A field of the saved document that a column fills, named by the window's captions.
 struct CsvField {

@@ -127,10 +127,11 @@ QStringList ReceiptDocumentLines(const Session& s) {
     return lines << ChoiceLine(s.controls, kPayment);
 }
 
-QStringList DeliveryDocumentLines(const Session& s) {
+QStringList DeliveryDocumentLines(const Session& s, HiddenAmounts hidden) {
     const Controls& c = s.controls;
-    // Quantity and cash on delivery count only on a layout that shows them.
-    const auto shown = [&](const char* field) { return c.Visible(QString::fromLatin1(field)) ? Text(s, field) : QString(); };
+    const auto shown = [&](const char* field) {
+        return hidden == HiddenAmounts::Included || c.Visible(QString::fromLatin1(field)) ? Text(s, field) : QString();
+    };
     QStringList lines{c.Text(QStringLiteral("ComboBox3")), PaperKind::Delivery,
                       Text(s, "Edit29") + u'年' + Text(s, "Edit30") + u'月' + Text(s, "Edit31") + u'日',
                       Text(s, "Edit32") + u'月' + Text(s, "Edit33") + u'日',

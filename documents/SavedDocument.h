@@ -16,7 +16,10 @@ QString DocumentFolder(const Session& session);
 
 // The lines the writers write, from the page's fields as they stand.
 QStringList ReceiptDocumentLines(const Session& session);
-QStringList DeliveryDocumentLines(const Session& session);
+// Quantity and cash on delivery count only on a layout that shows them; a page that slips start
+// from (Included) keeps them for the papers that do.
+enum class HiddenAmounts { Left, Included };
+QStringList DeliveryDocumentLines(const Session& session, HiddenAmounts hidden = HiddenAmounts::Left);
 
 // Write the page's document, replacing a file of that name only by a complete write, then set
 // ReceiptDocumentPath (DeliveryDocumentPath) := path. A file that cannot be written throws

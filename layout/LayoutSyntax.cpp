@@ -74,7 +74,7 @@ std::optional<double> ParseLayoutNumber(const QString& text) {
 }
 
 QString NotANumberMessage(const QString& value) {
-    return QStringLiteral("'%1' は浮動小数点数ではありません").arg(value);
+    return QStringLiteral("'%1' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）").arg(value);
 }
 
 std::optional<QString> OutOfRangeProblem(const QString& value, double number) {

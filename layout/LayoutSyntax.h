@@ -27,7 +27,8 @@ QString LayoutKeyOf(const char* fieldName);
 // Nothing for anything else, the empty text and values beyond the range of a double included.
 std::optional<double> ParseLayoutNumber(const QString& text);
 
-// Why a value was refused, as the user sees it (the full stop is added when it is shown).
+// Why a value was refused, as the user sees it (the full stop is added when it is shown), with a
+// second line on how to write it: "'28mm' は浮動小数点数ではありません\r\n数値は半角の数字で…".
 QString NotANumberMessage(const QString& value);
 
 // The farthest a layout number may lie from 0, in millimetres for positions and sizes: far beyond

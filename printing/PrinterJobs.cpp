@@ -90,10 +90,13 @@ void RunPageJob(Session& session, PrinterPort& port, const PrintRun& run, const 
 namespace {
 
 void PrintPageOfKind(Session& session, PrinterPort& port, const QString& kind, std::optional<PrintCorrection> correction) {
+    // A slip that must not be drawn is refused before its job opens.
     if (kind == PaperKind::Delivery) {
+        CheckDeliveryCanBeDrawn(session);
         RunPageJob(session, port, {kDeliveryJobTitle, kDeliveryPrinting, kDeliveryPrinted, false, correction},
                    [&session] { PreviewDeliverySlip(session); });
     } else {
+        CheckReceiptCanBeDrawn(session);
         RunPageJob(session, port, {kReceiptJobTitle, kReceiptPrinting, kReceiptPrinted, true, correction},
                    [&session] { PreviewReceipt(session); });
     }

@@ -18,12 +18,14 @@ QString FormatReceiptAmount(qint64 value, bool yenMark) {
 }
 
 std::optional<int> TryReadAmountDigits(const QString& text) {
+    if (!IsNumberFieldText(text)) return std::nullopt;
     bool ok = false;
     const int value = DigitsOnly(ToHalfWidth(text)).toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 int ReadAmountDigits(const QString& text) {
+    RequireNumberFieldText(kAmountCaption, text);
     const std::optional<int> value = TryReadAmountDigits(text);
     if (!value) throw AppError(QStringLiteral("'%1' は正しい整数値ではありません").arg(DigitsOnly(ToHalfWidth(text))));
     return *value;

@@ -15,10 +15,12 @@ QString FormatReceiptAmount(qint64 value, bool yenMark);
 // The amount as drawn: U+005C becomes "¥" (U+00A5), since many faces here show it as a backslash.
 QString AmountAsDrawn(const QString& amount);
 
-// The amount typed into "金額": width-converted, everything but the ASCII digits dropped
-// ("0" when none remain), read as a signed 32-bit number. Throws AppError when the digits
-// exceed 2147483647.
+inline const QString kAmountCaption = QStringLiteral("金額");
+
+// The amount typed into "金額": a number as IsNumberFieldText takes one, read by its digits
+// ("0" when there are none) as a signed 32-bit number. Throws InputError when the text holds
+// anything else ("5万5千", "12.5", "-500"), AppError when the digits exceed 2147483647.
 int ReadAmountDigits(const QString& text);
 
-// The same, with nothing instead of the failure.
+// The same, with nothing instead of either failure.
 std::optional<int> TryReadAmountDigits(const QString& text);

@@ -1,5 +1,6 @@
 #include "receipt/ReceiptChain.h"
 
+#include "base/TextHelpers.h"
 #include "receipt/AmountText.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/ReceiptNotes.h"
@@ -9,6 +10,7 @@
 #include "render/Units.h"
 #include "session/PaperImage.h"
 #include "session/ReissueMark.h"
+#include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
 #include <algorithm>
@@ -113,7 +115,13 @@ void PlaceFreeLines(Session& s) {
     RefreshPreviews(s);
 }
 
+void CheckReceiptCanBeDrawn(const Session& s) {
+    RequirePaperLoaded(s);
+    if (s.controls.Enabled("Edit1")) RequireNumberFieldText(kAmountCaption, s.controls.Text("Edit1"));
+}
+
 void PreviewReceipt(Session& s) {
+    CheckReceiptCanBeDrawn(s);
     if (s.render.PrintingFlag != kPrinterPage) LoadPaperImage(s);
     if (s.controls.Enabled("Edit2")) PlaceAddressee(s);
     if (s.controls.Enabled("Edit3")) PlaceProviso(s);

@@ -13,14 +13,21 @@ void PlaceSlipNumber(Session& session);     // "伝票番号"
 void PlaceIssuer(Session& session);         // name, postcode, address, telephone, fax
 void PlaceInvoiceNumber(Session& session);  // "インボイス登録番号"
 // Rewrites the amount field as "#,##0-" (with the yen mark when the layout asks) and draws it.
-// Throws AppError when its digits exceed 2147483647; the field then keeps its text.
+// Throws InputError when it holds more than a number, AppError when its digits exceed
+// 2147483647; the field then keeps its text.
 void PlaceAmount(Session& session);
 void PlaceFreeTexts(Session& session);
 // The free lines, then the reduced preview and the image window are refreshed.
 void PlaceFreeLines(Session& session);
 
-// A fresh paper image (not while printing), every placement and tax computation, the refreshes
-// and the status text. An AppError from the amount ends the chain where it happens.
+// Refuses, before anything is drawn, a receipt that must not be: its paper is not loaded
+// (AppError with the load's message), or the enabled "金額" holds more than a number
+// (InputError). The print runs ask first too, so that no job opens.
+void CheckReceiptCanBeDrawn(const Session& session);
+
+// After CheckReceiptCanBeDrawn: a fresh paper image (not while printing), every placement and tax
+// computation, the refreshes and the status text. An AppError from the amount ends the chain
+// where it happens.
 void PreviewReceipt(Session& session);
 
 // "全入力クリア": empties the receipt's own inputs (not the issuer, rates, era or sizes), shows

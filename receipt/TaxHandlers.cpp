@@ -35,21 +35,17 @@ QString AmountInStyle(double style, const QString& caption, const QString& amoun
     return {};
 }
 
-void ShowInputError(Session& s, const QString& text) {
-    s.dialogs.Show({QStringLiteral("入力エラー"), text, MessageIcon::Error, MessageButtons::Ok});
-}
-
 QString RateCaption(TaxGroup group) {
     return group == TaxGroup::Standard ? QStringLiteral("一般税率") : QStringLiteral("軽減税率");
 }
 
 void ShowNotWhole(Session& s, TaxGroup group, bool amount) {
-    ShowInputError(s, amount ? QStringLiteral("%1「税抜金額」が整数値ではありません").arg(RateCaption(group))
+    ShowInputError(s.dialogs, amount ? QStringLiteral("%1「税抜金額」が整数値ではありません").arg(RateCaption(group))
                              : QStringLiteral("「%1」が整数値ではありません").arg(RateCaption(group)));
 }
 
 void ShowTooLarge(Session& s) {
-    ShowInputError(s, QStringLiteral("金額が大きすぎるため消費税額を計算できません"));
+    ShowInputError(s.dialogs, QStringLiteral("金額が大きすぎるため消費税額を計算できません"));
 }
 
 // Amounts without tax are typed with or without thousands separators.
@@ -76,7 +72,7 @@ void SplitTaxOf(Session& s, TaxGroup group) {
     if (!rate.ok) ShowNotWhole(s, group, false);  // goes on with the value read
     const int amount = ReadAmountDigits(s.controls.Text(QStringLiteral("Edit1")));
     if (rate.value == -100) {
-        ShowInputError(s, QStringLiteral("「%1」に -100 は指定できません").arg(RateCaption(group)));
+        ShowInputError(s.dialogs, QStringLiteral("「%1」に -100 は指定できません").arg(RateCaption(group)));
         return;
     }
     const std::optional<TaxSplit> split = SplitTax(amount, rate.value, mode);

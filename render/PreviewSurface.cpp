@@ -68,3 +68,12 @@ void PreviewSurface::ShowPaper(const QString& path) {
     surface_.ResetState();
     ++papers_;
 }
+
+void PreviewSurface::ShowNothing() {
+    if (painter_.isActive()) painter_.end();
+    surface_.TakeDrawnAreas();
+    surface_.SetDevice(nullptr);
+    image_ = QImage();
+    copiedFrom_ = 0;
+    ++papers_;
+}

@@ -28,6 +28,9 @@ public:
     // brush; the font face is kept. Throws AppError and changes nothing when the file cannot
     // be read.
     void ShowPaper(const QString& path);
+    // No scan at all (the selected paper's could not be read): an empty image that nothing
+    // draws on until the next ShowPaper.
+    void ShowNothing();
 
 private:
     struct Scan {

@@ -7,12 +7,14 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libcups2-dev libfontconfig-dev
   libqt6sql6-sqlite  # the issue ledger's database driver
+  zlib1g-dev  # the zip files of Japan Post's postcode data
   libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   cups printer-driver-cups-pdf poppler-utils
   unicode-data
   clang libclang-rt-14-dev
   xvfb imagemagick xdotool  # screenshots of the windows
+  librsvg2-bin lintian desktop-file-utils appstream openbox  # the Debian package and its test
 )
 
 missing=()

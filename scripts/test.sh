@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds everything and runs every test, then the core tests again under the sanitizers.
+# Builds everything and runs every test, then the Debian package test, then the core tests again
+# under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,6 +9,8 @@ bash scripts/start-cups.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 (cd build && ctest --output-on-failure)
+# The Debian package: built, installed, started as a new user and removed again.
+bash scripts/test-package.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTOBARO_CORE_ONLY=ON -DTOBARO_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)"

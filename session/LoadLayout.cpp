@@ -6,6 +6,7 @@
 #include "layout/DeliveryKeys.h"
 #include "layout/LayoutSyntax.h"
 #include "layout/ReceiptKeys.h"
+#include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -81,9 +82,14 @@ void ConfirmGenerator(Dialogs& dialogs, const QString& question, const QString& 
 
 void LoadLayoutDefinition(Session& session) {
     session.SetStatus(QStringLiteral("用紙定義ファイルの読み込み"));
+    session.layoutNotLoaded.clear();
+    const auto notLoaded = [&session](const QString& caption, const QString& text) {
+        ShowError(session.dialogs, caption, text);
+        MarkLayoutNotLoaded(session, text);
+    };
     const int selected = session.SelectedPaper();
     if (selected < 0 || selected >= session.papers.size()) {
-        ShowError(session.dialogs, QStringLiteral("ファイル読込エラー"), QStringLiteral("用紙が選択されていません"));
+        notLoaded(QStringLiteral("ファイル読込エラー"), QStringLiteral("用紙が選択されていません"));
         return;
     }
     const PaperEntry& paper = session.papers[selected];
@@ -91,13 +97,13 @@ void LoadLayoutDefinition(Session& session) {
 
     const TextFileLines file = ReadTextLines(path);
     if (!file.exists) {
-        ShowError(session.dialogs, QStringLiteral("ファイル読込エラー"),
-                  QStringLiteral("用紙定義ファイルがありません\r\n\"") + path + u'"');
+        notLoaded(QStringLiteral("ファイル読込エラー"), QStringLiteral("用紙定義ファイルがありません\r\n\"") + path + u'"');
         return;
     }
-    if (!file.readable)
-        ShowError(session.dialogs, QStringLiteral("情報"),
-                  QStringLiteral("「DirList.txt」内に記述されている用紙定義ファイルの読み込みで、エラーが発生しました"));
+    // An unreadable file is applied as an empty one, so that the page follows the cleared record.
+    const QString unreadable =
+        QStringLiteral("「DirList.txt」内に記述されている用紙定義ファイルの読み込みで、エラーが発生しました");
+    if (!file.readable) ShowError(session.dialogs, QStringLiteral("情報"), unreadable);
 
     ReportUnreadableCharacters(session, path, file.lines);
 
@@ -110,13 +116,18 @@ void LoadLayoutDefinition(Session& session) {
         if (receipt)
             problem = ApplyReceiptKey(session.receipt, session.counters, session.render.cover, split.key, split.value);
         if (delivery) problem = ApplyDeliveryKey(session.delivery, session.render.cover, split.key, split.value);
-        if (problem) throw AppError(LineProblem(path, int(i + 1), split.key, *problem));
+        if (problem) {
+            const QString message = LineProblem(path, int(i + 1), split.key, *problem);
+            MarkLayoutNotLoaded(session, message);
+            throw AppError(message);
+        }
     }
 
     const QString displayName = session.controls.Text(QStringLiteral("ComboBox3"));
     if (receipt) session.SetStatus(LoadedStatus(QStringLiteral("領収書用紙"), displayName));
     UpdateReceiptPage(session);
     if (delivery) session.SetStatus(LoadedStatus(QStringLiteral("配送伝票用紙"), displayName));
+    if (!file.readable) MarkLayoutNotLoaded(session, unreadable);
 }
 
 void RegisterLayoutHandlers(Session& session) {

@@ -4,6 +4,7 @@
 #include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
 #include "session/DataFolder.h"
+#include "session/PaperNotLoaded.h"
 #include "session/ProposedName.h"
 #include "session/Session.h"
 
@@ -14,7 +15,13 @@
 void LoadPaperImage(Session& session) {
     const int index = session.SelectedPaper();
     if (index < 0 || index >= session.papers.size()) throw AppError(QStringLiteral("用紙が選択されていません"));
-    session.preview.ShowPaper(session.appFolder + session.papers[index].imagePath);
+    try {
+        session.preview.ShowPaper(session.appFolder + session.papers[index].imagePath);
+    } catch (const AppError& e) {
+        MarkScanNotLoaded(session, e.message());
+        throw;
+    }
+    session.scanNotLoaded.clear();
     session.pictWidth = session.preview.Image().width();
     session.pictHeight = session.preview.Image().height();
     // With no entry selected in the font list the surface keeps its face.

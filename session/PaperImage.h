@@ -12,7 +12,8 @@ struct Session;
 
 // Makes the preview surface a fresh copy of the selected paper's scan, sets pictWidth and
 // pictHeight and the font face from the font list, and lets the window size itself. An image
-// that cannot be read throws AppError; the previous preview and sizes stay.
+// that cannot be read throws AppError and marks the paper as not loaded (PaperNotLoaded.h): the
+// preview then shows no scan, and the sizes are 0.
 void LoadPaperImage(Session& session);
 
 // Height of a copy `width` wide in the paper image's proportions (truncated, not rounded).

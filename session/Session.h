@@ -7,6 +7,7 @@
 #include "layout/LayoutState.h"
 #include "layout/PaperList.h"
 #include "layout/ReceiptElement.h"
+#include "postcode/PostcodeIndex.h"
 #include "render/PreviewSurface.h"
 #include "render/RenderContext.h"
 
@@ -33,6 +34,9 @@ struct Session {
     QString appFolder;   // the executable's folder, ending with a path separator
     QString dataFolder;  // where SaveText and SavePict live (see WritableDataFolder)
     QString configFolder;  // the user's folder for the settings file; empty: beside the executable only
+    // The program runs installed and appFolder is the user's data folder (see FormsFolder): the
+    // settings file is then the user's alone, never one beside the forms.
+    bool installed = false;
     QString settingsPath;  // the settings file; the print runs read their printer's correction from it
     // The settings file a run without the window starts from, in place of the search beside the
     // executable and in the user's folder; empty in the window.
@@ -54,6 +58,10 @@ struct Session {
     DeliveryElement delivery;
     LayoutCounters counters;
     QString unreadableLayoutReported;  // the layout file whose unreadable bytes were shown last
+    // Why the selected paper's layout or scan did not load, as the load said it; empty once it
+    // has (see session/PaperNotLoaded.h).
+    QString layoutNotLoaded;
+    QString scanNotLoaded;
 
     // --- rendering
     RenderContext render;
@@ -83,4 +91,7 @@ struct Session {
     // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
     // never given twice; none while the ledger is off.
     std::function<int(const QDate&)> highestIssuedSequence;
+
+    // --- postcodes: the index in use (see OpenPostcodeIndex); none when none was found
+    std::shared_ptr<const PostcodeIndex> postcodes;
 };

@@ -23,7 +23,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen, QWidget* parent)
+TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen, bool installed,
+               QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TForm1>()),
       session_(controls_, dialogs, *this, appFolder),
@@ -48,6 +49,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
             [this] { Guarded(session_.dialogs, [this] { controls_.Click(QStringLiteral("Timer1")); }); });
 
     session_.printer = &printerPort_;
+    session_.installed = installed;
     session_.dataFolder = WritableDataFolder(
         appFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
     session_.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');

@@ -28,10 +28,11 @@ class TForm2;
 class TForm1 : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    // appFolder: the executable's folder, ending with a path separator. screen: a screen to keep
-    // within in place of the one the window is on (a test's screen).
+    // appFolder: the folder of the paper forms (see FormsFolder), ending with a path separator:
+    // the executable's folder, or the user's data folder of an installed program. screen: a
+    // screen to keep within in place of the one the window is on (a test's screen).
     TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen = std::nullopt,
-           QWidget* parent = nullptr);
+           bool installed = false, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // False when the start-up found that the program cannot go on.

@@ -4,6 +4,7 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
+#include "base/Guarded.h"
 #include "printing/PrintFakePort.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
@@ -183,6 +184,60 @@ TEST_F(PaperSelection, ABrokenLayoutEndsTheSelectionWhereItFails) {
     EXPECT_EQ(s.CurrentPaperKind, PaperKind::Delivery);
     EXPECT_EQ(c.CurrentIndex("PageControl1"), 1);
     EXPECT_NE(s.LastDeliveryPaper, 2);  // the steps after the load did not run
+}
+
+// A paper whose layout or scan did not load shows no other paper's scan, says so in the status
+// bar, and is neither previewed nor printed (no job opens) until a load of it succeeds.
+TEST_F(PaperSelection, APaperThatDidNotLoadIsNeitherPreviewedNorPrinted) {
+    const struct {
+        int paper;
+        const char* broken;
+        QByteArray bytes;
+        const char* preview;
+        const char* print;
+        const char* status;
+    } cases[] = {
+        {1, "forms/rb.txt", "[VENDOR],0\r\n[ATENA-X1],28mm\r\n", "Button8", "Button11",
+         "領収書用紙「\"領収書B\"」の用紙定義ファイルを読み込めませんでした"},
+        {3, "forms/delivery_178x108.jpg", "no scan", "Button29", "Button30",
+         "配送伝票用紙「\"配送B\"」の画像を読み込めませんでした"},
+    };
+    Start();
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.broken);
+        const QByteArray good = [&] {
+            QFile file(t.Path(QString::fromLatin1(item.broken)));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        Guarded(t.dialogs, [&] { Choose(0); });
+        t.WriteFile(QString::fromLatin1(item.broken), item.bytes);
+        t.dialogs.messages.clear();
+        Guarded(t.dialogs, [&] { Choose(item.paper); });
+        ASSERT_EQ(t.dialogs.messages.size(), 1u);
+        const QString loadMessage = t.dialogs.messages[0].text;
+        EXPECT_EQ(c.Text("StatusBar1"), QString::fromUtf8(item.status));
+        // The previous paper's scan is gone: the page shows its own, or none when that broke.
+        if (item.paper == 1) EXPECT_EQ(s.pictWidth, 1035);
+        else EXPECT_TRUE(s.preview.Image().isNull());
+
+        for (const char* button : {item.preview, item.print}) {
+            port.log.clear();
+            t.UserClick(QString::fromLatin1(button));
+            ASSERT_EQ(t.dialogs.messages.size(), 2u) << button;
+            EXPECT_EQ(t.dialogs.messages[1].text, loadMessage);
+            EXPECT_FALSE(port.log.contains("begin")) << button;
+            EXPECT_EQ(c.Text("StatusBar1"), QString::fromUtf8(item.status));
+            t.dialogs.messages.pop_back();
+        }
+        EXPECT_TRUE(port.sentTitles.isEmpty());
+
+        t.WriteFile(QString::fromLatin1(item.broken), good);
+        Guarded(t.dialogs, [&] { Choose(item.paper); });
+        t.UserClick(QString::fromLatin1(item.print));
+        EXPECT_EQ(t.dialogs.messages.size(), 1u);
+        EXPECT_EQ(port.sentTitles.size(), 1);
+        port.sentTitles.clear();
+    }
 }
 
 }  // namespace

@@ -67,24 +67,29 @@ struct SettingsTest : ::testing::Test {
     void WriteSettings(const QString& text) { t.WriteSettings(text); }
 };
 
+// A first start has no previous run to speak of: the first papers and the serif face, without a
+// word. A settings file that names no paper or font (only sizes, say) is no different.
 TEST_F(SettingsTest, FirstRunWithoutAFile) {
-    ProgramRun run(appFolder);
-    ASSERT_TRUE(run.Start());
-    // Both papers, then both fonts, as the platform lacks "メイリオ"; the printer is quiet.
-    EXPECT_EQ(run.dialogs.Texts(),
-              (QStringList{kReceiptPaperMissing, kDeliveryPaperMissing, kReceiptFontMissing, kDeliveryFontMissing}));
-    const Session& s = run.session;
-    EXPECT_EQ(s.LastReceiptPaper, 0);
-    EXPECT_EQ(s.LastDeliveryPaper, 2);
-    EXPECT_EQ(s.SelectedPaper(), 0);
-    EXPECT_EQ(s.CurrentPaperKind, PaperKind::Receipt);  // the first paper's, selected at the end
-    EXPECT_EQ(run.controls.Text("ComboBox1"), "PLQ-20");
-    EXPECT_EQ(s.ReceiptFontName, FallbackFontName());
-    EXPECT_EQ(s.DeliveryFontName, FallbackFontName());
-    EXPECT_TRUE(FontIsInstalled(FallbackFontName()));
-    EXPECT_EQ(run.port.page.FontFace(), FallbackFontName());
-    EXPECT_EQ(run.controls.Text("Edit42"), FallbackFontName());
-    EXPECT_EQ(run.controls.Text("Edit14"), "6");  // the layout's "[ATENA-H]", not the default
+    for (const QString& settings : {QString(), QStringLiteral("[Setting]\r\nATENA-FontSize=6\r\n")}) {
+        SCOPED_TRACE(settings.toStdString());
+        QFile::remove(iniPath);
+        if (!settings.isEmpty()) WriteSettings(settings);
+        ProgramRun run(appFolder);
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(run.dialogs.Texts(), QStringList());
+        const Session& s = run.session;
+        EXPECT_EQ(s.LastReceiptPaper, 0);
+        EXPECT_EQ(s.LastDeliveryPaper, 2);
+        EXPECT_EQ(s.SelectedPaper(), 0);
+        EXPECT_EQ(s.CurrentPaperKind, PaperKind::Receipt);  // the first paper's, selected at the end
+        EXPECT_EQ(run.controls.Text("ComboBox1"), "PLQ-20");
+        EXPECT_EQ(s.ReceiptFontName, FallbackFontName());
+        EXPECT_EQ(s.DeliveryFontName, FallbackFontName());
+        EXPECT_TRUE(FontIsInstalled(FallbackFontName()));
+        EXPECT_EQ(run.port.page.FontFace(), FallbackFontName());
+        EXPECT_EQ(run.controls.Text("Edit42"), FallbackFontName());
+        EXPECT_EQ(run.controls.Text("Edit14"), "6");  // the layout's "[ATENA-H]", not the default
+    }
 }
 
 TEST_F(SettingsTest, AFileWrittenAtCloseBringsTheNextRunBack) {
@@ -100,7 +105,7 @@ TEST_F(SettingsTest, AFileWrittenAtCloseBringsTheNextRunBack) {
         first.session.DeliveryFontName = "IPAPMincho";
         first.controls.SetText("Edit14", "9");
         SaveSettings(first.session);
-        EXPECT_EQ(first.dialogs.Texts().size(), 4u);  // those of the first run only
+        EXPECT_TRUE(first.dialogs.Texts().isEmpty());  // a first run and a saving that succeeds say nothing
     }
     const QByteArray bytes = ReadBytes(iniPath);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Setting]\r\n"));
@@ -262,6 +267,28 @@ TEST_F(SettingsTest, SavingKeepsWhatOthersWrote) {
     EXPECT_EQ(ini->Value("Setting", "Extra"), "1");
     EXPECT_EQ(ini->Value("Setting", "R_Font"), "IPAMincho");
     EXPECT_FALSE(QFile::exists(user.filePath(ApplicationTitle() + ".ini")));
+}
+
+}  // namespace
+
+namespace {
+
+// An installed program's forms folder is the user's data folder, which takes files; its settings
+// are still only the user's configuration file, the one tobaro-print reads.
+TEST_F(SettingsTest, AnInstalledProgramKeepsItsSettingsInTheUsersConfigurationFolder) {
+    WriteSettings(QStringLiteral("[Setting]\r\nR_FONT=IPAGothic\r\n"));  // beside the forms: not the program's
+    QTemporaryDir user;
+    const QString userIni = user.filePath(ApplicationTitle() + ".ini");
+    ProgramRun run(appFolder, user.path() + QLatin1Char('/'));
+    run.session.installed = true;
+    EXPECT_EQ(SettingsFileToRead(run.session), QString());
+    run.session.ReceiptFontName = "IPAMincho";
+    SaveSettings(run.session);
+    const std::optional<IniFile> written = IniFile::Read(userIni);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->Value("Setting", "R_Font"), "IPAMincho");
+    EXPECT_EQ(IniFile::Read(iniPath)->Value("Setting", "R_FONT"), "IPAGothic");
+    EXPECT_EQ(SettingsFileToRead(run.session), userIni);
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ TEST(TextHelpers, DigitsOnly) {
         EXPECT_EQ(DigitsOnly(QString::fromUtf16(input)), QString::fromUtf16(digits));
 }
 
+TEST(TextHelpers, NumberFieldText) {
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"", true},          {u"12345", true},      {u"１２，３４５", true},  {u"\\12,345-", true},
+        {u"￥1,000", true},    {u"¥1 000", true},     {u"1100円", true},       {u"　１２　", true},
+        {u"5万5千", false},    {u"abc", false},       {u"12.5", false},        {u"-500", false},
+        {u"1-2", false},      {u"12--", false},      {u"１２ー", false},       {u"1e3", false},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(IsNumberFieldText(QString::fromUtf16(text)), number) << QString::fromUtf16(text).toStdString();
+}
+
 TEST(TextHelpers, MonthAndDayFromDateText) {
     struct Case {
         const char16_t* text;

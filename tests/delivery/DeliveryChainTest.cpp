@@ -1,5 +1,6 @@
 #include "delivery/DeliveryChain.h"
 
+#include "base/AppError.h"
 #include "delivery/DeliveryHandlers.h"
 #include "render/Primitives.h"
 #include "render/RecordingSurface.h"
@@ -180,6 +181,20 @@ TEST_F(DeliveryChain, AmountIsRightAlignedInSixOrSevenBoxesAndTooLongShowsHyphen
         }
     }
 
+    // Words are refused, not drawn: the field keeps them.
+    for (const QString& typed : {QStringLiteral("5万5千"), QStringLiteral("abc"), QStringLiteral("12.5")}) {
+        page.Clear();
+        c.SetText("Edit34", typed);
+        try {
+            PlaceCashOnDelivery(s);
+            ADD_FAILURE() << typed.toStdString();
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("「代引金額」に数字以外の文字があります：") + typed);
+        }
+        EXPECT_TRUE(page.Texts().empty());
+        EXPECT_EQ(c.Text("Edit34"), typed);
+    }
+
     // Without the switch the amount is never drawn.
     page.Clear();
     s.delivery.TO_POD = 0;
@@ -194,21 +209,28 @@ TEST_F(DeliveryChain, QuantityFillsThreeBoxesFromTheRight) {
     e.QUANTITY = 2;  // drawn for any value but 0
     e.QUANTITY_H = 5, e.QUANTITY_Y = 93.9, e.QUANTITY_X1 = 154.5, e.QUANTITY_X2 = 160.1, e.QUANTITY_X3 = 165.7;
     const std::vector<double> boxes{154.5, 160.1, 165.7};
+    // Digits of either width; words (and a sign) are refused, with nothing drawn.
     const struct {
         QString typed;
-        QString drawn;
+        QString drawn;  // empty: refused
     } cases[] = {
         {QStringLiteral("1"), QStringLiteral("  1")},      {QString(), QStringLiteral("  0")},
-        {QStringLiteral("x"), QStringLiteral("  0")},      {QStringLiteral("-5"), QStringLiteral(" -5")},
         {QStringLiteral("1234"), QStringLiteral("123")},   {QStringLiteral(" 42 "), QStringLiteral(" 42")},
-        {QStringLiteral("１"), QStringLiteral("  0")},
+        {QStringLiteral("１"), QStringLiteral("  1")},     {QStringLiteral("１２"), QStringLiteral(" 12")},
+        {QStringLiteral("x"), QString()},                  {QStringLiteral("-5"), QString()},
+        {QStringLiteral("3個"), QString()},
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.typed.toStdString());
         page.Clear();
         c.SetText("Edit36", item.typed);
-        PlaceQuantity(s);
-        EXPECT_EQ(Joined(page.TextLog()), Joined(InBoxes(item.drawn, boxes, 93.9, 5)));
+        if (item.drawn.isEmpty()) {
+            EXPECT_THROW(PlaceQuantity(s), InputError);
+            EXPECT_TRUE(page.Texts().empty());
+        } else {
+            PlaceQuantity(s);
+            EXPECT_EQ(Joined(page.TextLog()), Joined(InBoxes(item.drawn, boxes, 93.9, 5)));
+        }
     }
 
     page.Clear();
@@ -296,6 +318,48 @@ TEST_F(DeliveryChain, PreviewDrawsEveryItemInOrderAndTheShipperOnlyWhileItsField
     c.SetEnabled({"Edit37", "Edit38", "Edit39", "Edit40", "Edit41"}, false);
     PreviewDeliverySlip(s);
     EXPECT_EQ(Joined(page.TextLog()), Joined(recipient));
+}
+
+// A number field the layout prints that holds words stops the preview before anything is drawn,
+// with one message naming the field and the text; a field the layout leaves out is not looked at.
+TEST_F(DeliveryChain, PreviewStopsOnANumberFieldThatHoldsWords) {
+    UseAmountBoxes(true);
+    s.delivery.QUANTITY_H = 5, s.delivery.QUANTITY_Y = 93.9;
+    const struct {
+        double pod, quantity;
+        QString amount, count;
+        QString message;  // empty: the slip is drawn
+    } cases[] = {
+        {1, 1, QStringLiteral("5万5千"), QStringLiteral("1"), QStringLiteral("「代引金額」に数字以外の文字があります：5万5千")},
+        {1, 1, QStringLiteral("１２，０００円"), QStringLiteral("二"), QStringLiteral("「数量」に数字以外の文字があります：二")},
+        {0, 1, QStringLiteral("abc"), QStringLiteral("３"), QString()},
+        {1, 0, QStringLiteral("\\980"), QStringLiteral("abc"), QString()},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.message.toStdString());
+        s.delivery.TO_POD = item.pod, s.delivery.QUANTITY = item.quantity;
+        c.SetText("Edit34", item.amount);
+        c.SetText("Edit36", item.count);
+        c.SetText("StatusBar1", "before");
+        page.Clear();
+        t.dialogs.messages.clear();
+        t.host.calls.clear();
+        t.UserClick("Button29");
+        EXPECT_EQ(c.Text("Edit34"), item.amount);
+        EXPECT_EQ(c.Text("Edit36"), item.count);
+        if (item.message.isEmpty()) {
+            EXPECT_TRUE(t.dialogs.messages.empty());
+            EXPECT_FALSE(page.Texts().empty());
+            continue;
+        }
+        ASSERT_EQ(t.dialogs.messages.size(), 1u);
+        EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("入力エラー"));
+        EXPECT_EQ(t.dialogs.messages[0].text, item.message);
+        EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(page.Texts().empty());
+        EXPECT_TRUE(t.host.calls.isEmpty());
+        EXPECT_EQ(c.Text("StatusBar1"), "before");
+    }
 }
 
 TEST_F(DeliveryChain, PlacementButtonsRunTheirStepAlone) {

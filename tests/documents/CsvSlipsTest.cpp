@@ -105,7 +105,7 @@ TEST_F(CsvRows, ARowFillsItsCellsIntoThePagesOwnDocument) {
     ASSERT_EQ(lines.size(), page.size());
     QStringList expected = page;
     expected[9] = QStringLiteral("山田 様");
-    expected[16] = QStringLiteral("12345");
+    expected[16] = QStringLiteral("１２３４５");
     expected[3] = QStringLiteral("5月20日");
     expected[4] = QStringLiteral("1");
     EXPECT_EQ(lines, expected);  // the receipt's column and the empty cell leave the page as it is
@@ -124,6 +124,56 @@ TEST_F(CsvRows, AnAmountWithoutTaxAmountsIsSplitAsThePreviewSplitsIt) {
     ReadReceiptDocument(s, lines);
     EXPECT_FALSE(t.controls.Checked(QStringLiteral("CheckBox11")));  // "あり"
     EXPECT_EQ(t.controls.Text(QStringLiteral("Edit1")), QStringLiteral("55000"));
+
+    // Full-width digits are split alike.
+    const QStringList wide = Lines({"用紙", "金額"}, {"x", "５５，０００"}, &refusal);
+    EXPECT_EQ(wide.mid(6, 1), QStringList{"５５０００"});
+    EXPECT_EQ(wide.mid(9), (QStringList{"10", "50,000", "5,000", "8", "", ""}));
+}
+
+// A number's digits go in as written, as if typed, so that full-width digits print full width as
+// they do from the window; only the thousands commas go. The tax fields, which the window reads
+// in half width only, take half-width digits.
+TEST_F(CsvRows, NumbersKeepTheirDigitsAsWritten) {
+    const struct {
+        int paper;
+        const char* caption;
+        const char* cell;
+        int line;
+        const char* written;
+    } cases[] = {
+        {2, "代引金額", "１２３４５６７", 17, "１２３４５６７"},
+        {2, "代引金額", "１，２３４", 17, "１２３４"},
+        {2, "数量", "２", 16, "２"},
+        {0, "金額", "１２，３４５", 7, "１２３４５"},
+        {0, "一般税率 税率", "１０", 10, "10"},
+        {0, "軽減税率 税抜金額", "１，０００", 14, "1000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        t.controls.Activate(QStringLiteral("ComboBox3"), c.paper);
+        QString refusal;
+        const QStringList lines = Lines({"用紙", QString::fromUtf8(c.caption)}, {"x", QString::fromUtf8(c.cell)}, &refusal);
+        ASSERT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        EXPECT_EQ(lines.value(c.line - 1), QString::fromUtf8(c.written));
+    }
+}
+
+// The sample batches leave "様" to the forms, which print it after the name.
+TEST(CsvSlips, SampleNamesLeaveTheHonorificToTheForm) {
+    for (const char* file : {"forms/sample-delivery.csv", "forms/sample-receipt.csv"}) {
+        const CsvTable table = ReadCsvFile(SourcePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(table.error.isEmpty()) << file;
+        const CsvColumns columns = ColumnsOf(table.header);
+        for (int column = 0; column < table.header.size(); ++column) {
+            const int field = columns.fields.value(column, -1);
+            if (field < 0 || !CsvFields()[field].caption.contains(QStringLiteral("宛名")) &&
+                                 !CsvFields()[field].caption.contains(QStringLiteral("お届け先 氏名")))
+                continue;
+            for (const CsvRecord& row : table.rows)
+                EXPECT_FALSE(row.fields.value(column).endsWith(QStringLiteral("様"))) << file << ":" << row.line;
+        }
+    }
 }
 
 TEST_F(CsvRows, DatesAreWrittenAsTheDocumentWritesThem) {

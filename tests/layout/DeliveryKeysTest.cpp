@@ -33,9 +33,9 @@ TEST(DeliveryKeys, FormUnknownKeysAndBadValues) {
         {"[to-name-x]", "1", std::nullopt},   // another case: unknown
         {"[TO-NAME-X] ", "1", std::nullopt},  // blank before the comma: unknown
         {"[TO_NAME_X]", "1", std::nullopt},
-        {"[TO-NAME-X]", "", QStringLiteral("'' は浮動小数点数ではありません")},
-        {"[TO-NAME-X]", "1,5", QStringLiteral("'1,5' は浮動小数点数ではありません")},
-        {"[COV-X]", "x", QStringLiteral("'x' は浮動小数点数ではありません")},
+        {"[TO-NAME-X]", "", QStringLiteral("'' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）")},
+        {"[TO-NAME-X]", "1,5", QStringLiteral("'1,5' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）")},
+        {"[COV-X]", "x", QStringLiteral("'x' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）")},
         {"[COV-X]", "1e300", QStringLiteral("位置または大きさの値 '1e300' が範囲を超えています")},
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyDeliveryKey(element, cover, c.key, c.value), c.problem);

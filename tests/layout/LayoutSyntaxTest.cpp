@@ -81,7 +81,9 @@ TEST(LayoutSyntax, Numbers) {
 }
 
 TEST(LayoutSyntax, NotANumberMessage) {
-    EXPECT_EQ(NotANumberMessage("12,5"), QStringLiteral("'12,5' は浮動小数点数ではありません"));
+    // A second line says what to write instead, for whoever keeps the layout files.
+    EXPECT_EQ(NotANumberMessage("28mm"),
+              QStringLiteral("'28mm' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）"));
 }
 
 TEST(LayoutSyntax, FormattedNumbersReadBack) {

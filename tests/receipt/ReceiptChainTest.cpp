@@ -328,6 +328,55 @@ TEST_F(ReceiptChain, AmountBeyondTheRangeEndsTheChain) {
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
 }
 
+// Words in "金額" stop the preview before anything is drawn, with one message naming the field
+// and the text; the field keeps what was typed. Only the digits' own company passes.
+TEST_F(ReceiptChain, AmountThatHoldsWordsStopsThePreview) {
+    ReceiptElement& e = s.receipt;
+    e.MONEY_H = 8, e.MONEY_X = 28, e.MONEY_Y = 47;
+    c.SetEnabled("Edit2", true);
+    c.SetText("Edit2", QStringLiteral("山田商店"));
+    const struct {
+        QString typed;
+        bool enabled;
+        QString drawn;  // empty: refused
+    } cases[] = {
+        {QStringLiteral("5万5千"), true, QString()},
+        {QStringLiteral("abc"), true, QString()},
+        {QStringLiteral("12.5"), true, QString()},
+        {QStringLiteral("-500"), true, QString()},
+        {QStringLiteral("￥１２，３４５－"), true, QStringLiteral("12,345-")},
+        {QStringLiteral(" 1 100 円 "), true, QStringLiteral("1,100-")},
+        {QStringLiteral("abc"), false, QString()},  // not printed, not read
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.typed.toStdString());
+        c.SetEnabled("Edit1", item.enabled);
+        c.SetText("Edit1", item.typed);
+        c.SetText("StatusBar1", "before");
+        page.Clear();
+        t.dialogs.messages.clear();
+        t.host.calls.clear();
+        t.UserClick("Button8");
+        if (!item.enabled || !item.drawn.isEmpty()) {
+            EXPECT_TRUE(t.dialogs.messages.empty());
+            EXPECT_EQ(c.Text("Edit1"), item.enabled ? item.drawn : item.typed);
+            EXPECT_EQ(page.TextLog().filter(QStringLiteral("山田商店")).size(), 1);
+            EXPECT_EQ(page.TextLog().filter(QStringLiteral(" 12,345-")).size() +
+                          page.TextLog().filter(QStringLiteral(" 1,100-")).size(),
+                      item.enabled ? 1 : 0);
+            continue;
+        }
+        ASSERT_EQ(t.dialogs.messages.size(), 1u);
+        EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("入力エラー"));
+        EXPECT_EQ(t.dialogs.messages[0].text, QStringLiteral("「金額」に数字以外の文字があります：") + item.typed);
+        EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(c.Text("Edit1"), item.typed);
+        EXPECT_TRUE(page.Texts().empty());
+        EXPECT_TRUE(t.host.calls.isEmpty());
+        EXPECT_EQ(c.Text("StatusBar1"), "before");
+    }
+}
+
 TEST_F(ReceiptChain, ClearAllInputs) {
     for (const char* field : {"Edit16", "Edit2", "Edit3", "Edit18", "Edit12", "Edit13", "Edit9", "Edit43"})
         c.SetText(field, "x");

@@ -96,8 +96,17 @@ TEST(AmountText, Formats) {
 TEST(AmountText, ReadsTheDigitsOfTheAmountField) {
     EXPECT_EQ(ReadAmountDigits(QStringLiteral("１，１００円")), 1100);
     EXPECT_EQ(ReadAmountDigits(QStringLiteral("\\12,345-")), 12345);
-    EXPECT_EQ(ReadAmountDigits(QStringLiteral("12.5")), 125);
     EXPECT_EQ(ReadAmountDigits(QString()), 0);
+    // A decimal point, a sign or words are no amount: a word, not a guess.
+    for (const char* words : {"12.5", "-500", "5万5千", "abc"}) {
+        try {
+            ReadAmountDigits(QString::fromUtf8(words));
+            ADD_FAILURE() << words;
+        } catch (const InputError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("「金額」に数字以外の文字があります：") + QString::fromUtf8(words));
+        }
+        EXPECT_FALSE(TryReadAmountDigits(QString::fromUtf8(words)));
+    }
     EXPECT_EQ(ReadAmountDigits(QStringLiteral("2,147,483,647")), 2147483647);
     try {
         ReadAmountDigits(QStringLiteral("2,147,483,648"));

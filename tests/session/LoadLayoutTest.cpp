@@ -140,7 +140,8 @@ TEST_F(LoadLayout, MissingFileChangesNothing) {
     EXPECT_EQ(m.icon, MessageIcon::Error);
     EXPECT_EQ(s.counters.LayoutTextCount, 2);
     EXPECT_EQ(t.controls.Text("Edit14"), "9");
-    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("用紙定義ファイルの読み込み"));
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」の用紙定義ファイルを読み込めませんでした"));
+    EXPECT_EQ(s.layoutNotLoaded, m.text);  // what a preview or print is refused with
 
     QDir().mkpath(t.Path("forms/a.txt"));  // a folder is no file
     LoadLayoutDefinition(s);
@@ -173,7 +174,8 @@ TEST_F(LoadLayout, UnreadableFileIsReportedAndThePageStillUpdated) {
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(s.counters.LayoutLineCount, 0);
     EXPECT_TRUE(t.controls.Enabled("Edit2"));
-    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」を読み込みました"));
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」の用紙定義ファイルを読み込めませんでした"));
+    EXPECT_EQ(s.layoutNotLoaded, t.dialogs.messages[0].text);
 }
 
 TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
@@ -181,8 +183,9 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
         QString badLine;
         QString shown;  // after the file, the line and the key
     } cases[] = {
-        {"[MONEY-X],12,5", "[MONEY-X] : '12,5' は浮動小数点数ではありません."},
-        {"[MONEY-X],", "[MONEY-X] : '' は浮動小数点数ではありません."},
+        {"[MONEY-X],12,5", "[MONEY-X] : '12,5' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）."},
+        {"[MONEY-X],", "[MONEY-X] : '' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）."},
+        {"[ATENA-X1],28mm", "[ATENA-X1] : '28mm' は浮動小数点数ではありません\r\n数値は半角の数字で書いて下さい（単位 mm は書きません）."},
         {"[TEXT],-1", "[TEXT] : 範囲チェックエラー."},
         {"[MONEY-X],1e300 // far away", "[MONEY-X] : 位置または大きさの値 '1e300' が範囲を超えています."},
         {"[LINE],1e12", "[LINE] : [LINE] の値 '1e12' が上限 10000 を超えています."},
@@ -205,7 +208,8 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
         EXPECT_EQ(s.receipt.MONEY, 0);
         EXPECT_EQ(s.counters.LayoutTextCount, 1);
         EXPECT_EQ(t.controls.Text("Edit14"), "");  // the page is not updated
-        EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("用紙定義ファイルの読み込み"));
+        EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」の用紙定義ファイルを読み込めませんでした"));
+        EXPECT_EQ(FailureText(s.layoutNotLoaded), where + c.shown);
         EXPECT_TRUE(t.dialogs.messages.empty());
     }
 
@@ -213,7 +217,12 @@ TEST_F(LoadLayout, BadValueStopsTheLoadAtItsLine) {
     Guarded(t.dialogs, [&] { t.controls.Click("Button26"); });
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].caption, ApplicationTitle());
-    EXPECT_EQ(t.dialogs.messages[0].text, where + cases[4].shown);
+    EXPECT_EQ(t.dialogs.messages[0].text, where + cases[5].shown);
+
+    // A load that succeeds takes the mark away.
+    Layout("forms/a.txt", "[MONEY],1\n");
+    LoadLayoutDefinition(s);
+    EXPECT_TRUE(s.layoutNotLoaded.isEmpty());
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
 }
 
@@ -356,7 +365,8 @@ TEST_F(StartUpInFolder, ABrokenLayoutIsShownOnceAndTheSetUpFinishes) {
     t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8,5\r\n");
     EXPECT_TRUE(RunStartUp(t.session));
     ASSERT_EQ(t.dialogs.Texts(),
-              QStringList{QStringLiteral("用紙定義ファイル \"%1\" の 2行目 [ATENA-H] : '8,5' は浮動小数点数ではありません.")
+              QStringList{QStringLiteral("用紙定義ファイル \"%1\" の 2行目 [ATENA-H] : '8,5' は浮動小数点数ではありません\r\n"
+                                         "数値は半角の数字で書いて下さい（単位 mm は書きません）.")
                               .arg(t.Path("forms/a.txt"))});
     EXPECT_EQ(t.session.receipt.ATENA, 1);
     EXPECT_TRUE(t.host.calls.contains("ApplySizeLimits"));
@@ -364,12 +374,25 @@ TEST_F(StartUpInFolder, ABrokenLayoutIsShownOnceAndTheSetUpFinishes) {
     EXPECT_FALSE(t.controls.Text("Edit29").isEmpty());
     EXPECT_EQ(t.controls.UpDown("UpDown3").max, 12);  // the size spinners
     EXPECT_FALSE(t.controls.Items("ComboBox2").isEmpty());  // the font list
-    EXPECT_EQ(t.session.pictWidth, 1035);  // the scan is there all the same
+    EXPECT_EQ(t.session.pictWidth, 1035);  // its own scan is there all the same
+    EXPECT_EQ(t.controls.Text("Edit17"), "10");  // and the switches of what its layout gave
+
+    // The paper is not loaded: the status bar says so, and a preview is refused with the load's
+    // own message, drawing nothing.
+    const QString loadMessage = t.dialogs.Texts().first();
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」の用紙定義ファイルを読み込めませんでした"));
+    t.host.calls.clear();
+    t.UserClick("Button8");
+    EXPECT_EQ(t.dialogs.Texts(), (QStringList{loadMessage, loadMessage}));
+    EXPECT_TRUE(t.host.calls.isEmpty());
 
     t.WriteFile("forms/a.txt", "[ATENA],1\r\n[ATENA-H],8.5\r\n");
     t.controls.Activate("ComboBox3", 0);
-    EXPECT_EQ(t.dialogs.Texts().size(), 1u);
+    EXPECT_EQ(t.dialogs.Texts().size(), 2u);
     EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
+    t.UserClick("Button8");
+    EXPECT_EQ(t.dialogs.Texts().size(), 2u);
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書の印字イメージを表示しました"));
 }
 
 TEST_F(StartUpInFolder, ARememberedPaperThatIsBrokenIsShownOnce) {
@@ -382,6 +405,8 @@ TEST_F(StartUpInFolder, ARememberedPaperThatIsBrokenIsShownOnce) {
                               .arg(t.Path("forms/d.txt"))});
     EXPECT_EQ(t.session.CurrentPaperKind, PaperKind::Delivery);
     EXPECT_FALSE(t.controls.Text("Edit7").isEmpty());  // the slip number
+    EXPECT_EQ(t.session.pictWidth, 1261);  // its own scan, not the receipt's loaded before
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("配送伝票用紙「\"D\"」の用紙定義ファイルを読み込めませんでした"));
 }
 
 // A scan cut short is shown once; the reduced preview then has nothing to show and says nothing.

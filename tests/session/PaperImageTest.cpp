@@ -67,7 +67,9 @@ TEST_F(PaperImageTest, AChangedScanFileIsReadAgain) {
     EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1290, 907));
 }
 
-TEST_F(PaperImageTest, AnUnreadableScanKeepsThePreviousPreviewAndSizes) {
+// An unreadable scan leaves no scan of another paper on screen: the preview is empty, the status
+// bar says which file of which paper was not read, and the paper is not loaded until its scan is.
+TEST_F(PaperImageTest, AnUnreadableScanShowsNoOtherPapersScan) {
     LoadPaperImage(s);
     t.controls.Click("Button76");
     t.WriteFile("forms/receipt_182x128.jpg", "broken");
@@ -77,9 +79,20 @@ TEST_F(PaperImageTest, AnUnreadableScanKeepsThePreviousPreviewAndSizes) {
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(t.dialogs.messages[0].text.contains("receipt_182x128.jpg"));
-    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1035, 730));
-    EXPECT_EQ(Pixel(250, 100), qRgb(255, 0, 0));
-    EXPECT_TRUE(t.host.calls.isEmpty());
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(0, 0));
+    EXPECT_TRUE(s.preview.Image().isNull());
+    EXPECT_EQ(t.host.calls, (QStringList{"RefreshReducedPreview", "RefreshImageWindow"}));
+    EXPECT_EQ(t.controls.Text("StatusBar1"),
+              QStringLiteral("領収書用紙「\"%1\"」の画像を読み込めませんでした").arg(t.controls.Text("ComboBox3")));
+    EXPECT_EQ(FailureText(s.scanNotLoaded), t.dialogs.messages[0].text);
+    t.controls.Click("Button76");  // drawing on no scan does nothing
+    EXPECT_TRUE(s.preview.Image().isNull());
+
+    QFile::remove(t.Path("forms/receipt_182x128.jpg"));
+    ASSERT_TRUE(QFile::copy(SourcePath("forms/receipt_182x128.jpg"), t.Path("forms/receipt_182x128.jpg")));
+    t.UserClick("Button3");
+    EXPECT_EQ(QSize(s.pictWidth, s.pictHeight), QSize(1290, 907));
+    EXPECT_TRUE(s.scanNotLoaded.isEmpty());
 }
 
 TEST(ReducedHeightTest, TruncatesTheProportionalHeight) {

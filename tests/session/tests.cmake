@@ -1,6 +1,7 @@
 target_sources(core_tests PRIVATE
   session/AddPaperTest.cpp
   session/DataFolderTest.cpp
+  session/FormsFolderTest.cpp
   session/LoadLayoutTest.cpp
   session/PaperImageTest.cpp
   session/PaperListLoadTest.cpp

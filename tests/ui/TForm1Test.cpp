@@ -6,6 +6,7 @@
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -239,6 +240,75 @@ TEST(TForm2Test, ImageWindow) {
 namespace {
 
 // Closing the window by any way writes the settings beside the program.
+// Words typed into "金額" stop the preview and the print with one message naming the field and
+// the text; the field keeps what was typed and nothing is printed.
+TEST_F(TForm1Test, WordsInTheAmountStopPreviewAndPrint) {
+    ASSERT_TRUE(form->StartedUp());
+    auto* amount = Widget<QLineEdit>(QStringLiteral("Edit1"));
+    amount->clear();
+    // Typed as an input method hands it over: one key event with the text.
+    QTest::sendKeyEvent(QTest::Press, amount, Qt::Key_unknown, QStringLiteral("5万5千"), Qt::NoModifier);
+    ASSERT_EQ(form->controls().Text(QStringLiteral("Edit1")), QStringLiteral("5万5千"));
+    const QString status = Widget<QLabel>(QStringLiteral("StatusBar1"))->text();
+    dialogs.messages.clear();
+    for (const char* button : {"Button8", "Button11"}) {
+        Widget<QAbstractButton>(QString::fromLatin1(button))->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << button;
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("入力エラー"));
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("「金額」に数字以外の文字があります：5万5千"));
+        EXPECT_EQ(amount->text(), QStringLiteral("5万5千"));
+        EXPECT_EQ(Widget<QLabel>(QStringLiteral("StatusBar1"))->text(), status);
+        dialogs.messages.clear();
+    }
+}
+
+// A start on the B6 receipt whose layout breaks ("28mm"): the page is marked as not loaded. It
+// shows the B6 scan, its controls agree with the layout's switches (the issuer's record buttons
+// stay locked), the status bar says the paper was not loaded, and preview and print are refused
+// with the load's own message.
+TEST_F(TForm1Test, APaperWhoseLayoutBreaksIsNotLoaded) {
+    form.reset();
+    const QString b6 = QStringLiteral("領収書（B6・182×128）");
+    QFile layout(dir.filePath(QStringLiteral("forms/receipt_182x128.txt")));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    QByteArray bytes = layout.readAll();
+    layout.close();
+    ASSERT_TRUE(bytes.contains("[ATENA-X1],15"));
+    bytes.replace("[ATENA-X1],15", "[ATENA-X1],28mm");
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    layout.write(bytes);
+    layout.close();
+    QFile ini(dir.filePath(ApplicationTitle() + QStringLiteral(".ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("\uFEFF[Setting]\r\nFormType=領収書\r\nR_FormName=%1\r\nD_FormName=配送伝票（178×108）\r\n"
+                             "R_Font=IPAMincho\r\nD_Font=IPAMincho\r\n").arg(b6).toUtf8());
+    ini.close();
+    form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
+    ASSERT_TRUE(form->StartedUp());
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QString loadMessage = dialogs.messages[0].text;
+    EXPECT_TRUE(loadMessage.contains(QStringLiteral("[ATENA-X1] : '28mm' は浮動小数点数ではありません\r\n"
+                                                    "数値は半角の数字で書いて下さい（単位 mm は書きません）")))
+        << loadMessage.toStdString();
+    EXPECT_EQ(Widget<QComboBox>(QStringLiteral("ComboBox3"))->currentText(), b6);
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("StatusBar1"))->text(),
+              QStringLiteral("領収書用紙「\"%1\"」の用紙定義ファイルを読み込めませんでした").arg(b6));
+    EXPECT_EQ(form->session().pictWidth, 1290);  // the B6 scan
+    EXPECT_TRUE(Widget<QCheckBox>(QStringLiteral("CheckBox8"))->isChecked());
+    EXPECT_FALSE(Widget<QWidget>(QStringLiteral("Button71"))->isEnabled());
+    EXPECT_FALSE(Widget<QLineEdit>(QStringLiteral("Edit17"))->text().isEmpty());
+
+    for (const char* button : {"Button8", "Button11"}) {
+        Widget<QAbstractButton>(QString::fromLatin1(button))->click();
+        ASSERT_EQ(dialogs.messages.size(), 2u) << button;
+        EXPECT_EQ(dialogs.messages[1].text, loadMessage);
+        EXPECT_EQ(Widget<QLabel>(QStringLiteral("StatusBar1"))->text(),
+                  QStringLiteral("領収書用紙「\"%1\"」の用紙定義ファイルを読み込めませんでした").arg(b6));
+        dialogs.messages.pop_back();
+    }
+}
+
 TEST_F(TForm1Test, ClosingTheWindowSavesTheSettings) {
     form->show();
     form->controls().Activate(QStringLiteral("ComboBox3"), 3);

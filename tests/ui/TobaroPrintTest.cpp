@@ -178,6 +178,31 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     for (int box = 0; box < want.size(); ++box) EXPECT_TRUE(WithinOneDot(got[box], want[box])) << "box " << box;
 }
 
+TEST_F(TobaroPrint, APostcodeThatDisagreesWithItsAddressIsAWarningAndEmptyAddressesAreFilled) {
+    // Line 2 agrees, line 3 gives Kyoto's postcode to an Osaka address, line 4 has no address.
+    const QString csv = t.Path(QStringLiteral("postcodes.csv"));
+    t.WriteFile(QStringLiteral("postcodes.csv"),
+                QStringLiteral("用紙,お届け先 郵便番号,お届け先 住所１,お届け先 氏名\r\n"
+                               "%1,100-0001,東京都千代田区千代田1-1,佐藤 花子\r\n"
+                               "%1,604-8001,大阪府大阪市北区梅田1-2-3,鈴木 一郎\r\n"
+                               "%1,5300001,,田中 次郎\r\n")
+                    .arg(kDeliveryPaper)
+                    .toUtf8());
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--fill-address"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    QStringList rows;
+    for (const QString& line : run.err.split(u'\n'))
+        if (line.startsWith(csv + u':')) rows << line.mid(csv.size() + 1);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("3: 郵便番号と住所が一致しません：〒604-8001 は京都府京都市中京区です")})
+        << run.err.toStdString();
+    EXPECT_EQ(PageSizes(pdf).size(), 3);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    // The typed address as it was, and the filled one.
+    EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田1-2-3")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田")), 2) << text.toStdString();
+}
+
 // The ink of a page in horizontal bands: a text or line out of place moves its band's bounds.
 QVector<QRect> InkByBands(const QImage& page, int bands) {
     QVector<QRect> inks;
@@ -220,6 +245,34 @@ TEST_F(TobaroPrint, ASavedReceiptPrintsAsTheWindowPrintsIt) {
         EXPECT_TRUE(WithinOneDot(got[band], want[band]));
     }
     EXPECT_GE(inked, 4);  // the slip number and date, the addressee, the amount, the proviso
+}
+
+// Cells left empty and columns a file lacks take the window's starting values ("指定なし"
+// checked, "数量" 1): such a slip prints as one that gives those values, and unlike one that
+// gives others. Without a settings file nothing is said about a previous run.
+TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
+    const auto csv = [this](const QString& name, const QString& header, const QString& row) {
+        t.WriteFile(name, (header + QStringLiteral("\r\n") + kDeliveryPaper + row + QStringLiteral("\r\n")).toUtf8());
+        return t.Path(name);
+    };
+    const QStringList files{
+        csv(QStringLiteral("1-empty.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定"), QStringLiteral(",佐藤 花子,")),
+        csv(QStringLiteral("2-given.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定,数量"), QStringLiteral(",佐藤 花子,0,1")),
+        csv(QStringLiteral("3-other.csv"), QStringLiteral("用紙,お届け先 氏名,時間帯指定,数量"), QStringLiteral(",佐藤 花子,1,5")),
+    };
+    const QString folder = t.Path(QStringLiteral("previews"));
+    const Finished run = Run(files + QStringList{QStringLiteral("--jpeg"), folder, QStringLiteral("--settings"),
+                                                 t.Path(QStringLiteral("none.ini"))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("前回"))) << run.err.toStdString();
+    const QStringList pictures = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pictures.size(), 3);
+    const QImage empty = ReadJpeg(QDir(folder).filePath(pictures[0]));
+    const QImage given = ReadJpeg(QDir(folder).filePath(pictures[1]));
+    const QImage other = ReadJpeg(QDir(folder).filePath(pictures[2]));
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_TRUE(empty == given);
+    EXPECT_FALSE(empty == other);
 }
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {

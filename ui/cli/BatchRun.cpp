@@ -4,7 +4,9 @@
 #include "app/BatchOutputs.h"
 #include "base/AppError.h"
 #include "documents/FontList.h"
+#include "layout/PaperList.h"
 #include "printing/PrinterPort.h"
+#include "session/FormsFolder.h"
 #include "ui/cli/CliTexts.h"
 #include "ui/cli/LedgerRun.h"
 #include "ui/cli/Progress.h"
@@ -29,6 +31,27 @@ QString WindowSettingsFile() {
 }
 
 QString Absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
+
+// Messages of the core break lines as the window's message boxes do.
+void Tell(QTextStream& err, const QStringList& lines) {
+    for (QString line : lines) err << line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
+    err.flush();
+}
+
+// The folder --forms names; else the working folder when it holds the paper list; else the
+// window's choice: the program's folder when it holds one, else the user's data folder (given the
+// installed sample forms on the first run). With none of them, the working folder, which the
+// paper list check then reports.
+QString FormsFolderOf(const CliOptions& o, QTextStream& err) {
+    if (!o.formsFolder.isEmpty()) return Absolute(o.formsFolder);
+    if (QFileInfo(kPaperListFile).isFile()) return QDir::currentPath();
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const FormsFolder forms = ChooseFormsFolder(
+        programFolder, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tobaro_RH/"),
+        InstalledFormsFolder(programFolder));
+    if (!forms.note.isEmpty()) Tell(err, {forms.note});
+    return forms.source == FormsSource::None ? QDir::currentPath() : forms.folder;
+}
 
 // The output the options name, made before anything is printed so that an output that cannot be
 // written stops the run at once.
@@ -63,12 +86,6 @@ Output MakeOutput(const CliOptions& o, const QString& target) {
     return output;
 }
 
-// Messages of the core break lines as the window's message boxes do.
-void Tell(QTextStream& err, const QStringList& lines) {
-    for (QString line : lines) err << line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
-    err.flush();
-}
-
 }  // namespace
 
 ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
@@ -80,9 +97,9 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     QStringList inputs;
     for (const QString& input : o.inputs) inputs << Absolute(input);
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
-    const BatchSettings settings{Absolute(o.formsFolder),
+    const BatchSettings settings{FormsFolderOf(o, err),
                                  o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
-                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile)};
+                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress};
 
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
@@ -105,6 +122,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     Progress progress(err, static_cast<int>(slips.size()), japanese);
     for (const BatchSlip& slip : slips) {
         const QString refusal = batch.Print(slip, *output.slips);
+        for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
         progress.SlipDone(refusal.isEmpty());
     }

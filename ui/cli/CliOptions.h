@@ -11,7 +11,8 @@ struct CliOptions {
     Output output = Output::None;
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
-    QString formsFolder = QStringLiteral(".");
+    bool fillAddress = false;  // empty address lines from the postcodes
+    QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
     QString ledgerFile;    // empty: the window's issue ledger
