@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerExport.h"
 
+#include <QColor>
 #include <QLocale>
 
 namespace {
