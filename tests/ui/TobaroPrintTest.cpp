@@ -387,7 +387,11 @@ TEST_F(TobaroPrint, AKilledPrinterBatchKeepsWholeRowsOnlyForSlipsSent) {
     for (int wait = 0; wait < 1200 && seen < 5; ++wait) {
         QThread::msleep(25);
         if (!QFile::exists(ledger)) continue;
-        seen = SqlLedger::OpenFile(ledger)->Find({}).size();
+        try {
+            seen = SqlLedger::OpenFile(ledger)->Find({}).size();
+        } catch (const AppError&) {
+            // The file is there before its tables: the run is still making the ledger.
+        }
     }
     process.kill();
     ASSERT_TRUE(process.waitForFinished());
