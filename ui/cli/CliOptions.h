@@ -11,6 +11,7 @@ struct CliOptions {
     Output output = Output::None;
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
+    bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
     QString formsFolder = QStringLiteral(".");
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
