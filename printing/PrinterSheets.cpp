@@ -34,7 +34,7 @@ SheetFit FitSheet(const PrinterSheets& sheets, const QSizeF& paperMm, const QSiz
         if (Holds(sheet.mm, extentMm) && (!best || Area(sheet.mm) < Area(best->mm))) best = sheet;
     };
     for (const PrinterSheet& sheet : sheets.fixed) consider(sheet);
-    if (sheets.customMin && sheets.customMax) {
+    if (sheets.customMin && sheets.customMax && Holds(*sheets.customMax, extentMm)) {
         const QSizeF size(std::max(WholeMmUp(extentMm.width()), sheets.customMin->width()),
                           std::max(WholeMmUp(extentMm.height()), sheets.customMin->height()));
         consider({QString(), size});

@@ -6,7 +6,6 @@
 #include "layout/ReceiptKeys.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterJobs.h"
-#include "printing/PrinterSheets.h"
 #include "render/Primitives.h"
 #include "render/Units.h"
 #include "session/Session.h"
@@ -117,9 +116,6 @@ void DrawTestSheet(Session& session, const PrintCorrection& correction) {
 
 void PrintTestSheet(Session& session, const CorrectionTexts& texts) {
     const PrintCorrection correction = ParseCorrection(texts);
-    // On the sheet the paper's slips go on, so that the marks land where theirs do.
-    PrinterPort* port = PrinterForPaper(session, correction);
-    if (!port) return;
-    RunPageJob(session, *port, {kTestSheetJobTitle, kTestSheetPrinting, kTestSheetPrinted, true, correction},
-               [&] { DrawTestSheet(session, correction); });
+    RunPrintJob(session, {kTestSheetJobTitle, kTestSheetPrinting, kTestSheetPrinted, true, correction},
+                [&] { DrawTestSheet(session, correction); });
 }

@@ -42,7 +42,7 @@ TEST(PrintSheet, TheSmallestSheetThatHoldsTheFormElseWhatFallsOff) {
         {"a custom size of whole mm", true, true, {199.96, 119.94}, {199.96, 119.94}, {QString(), {200, 120}}, ""},
         {"custom sizes have a least", true, true, {182, 40}, {182, 40}, {QString(), {182, 50.8}}, ""},
         {"the smallest fixed sheet", true, false, {200, 120}, {200, 120}, kA4, ""},
-        {"the offsets count", true, false, {140, 100}, {150, 100}, {QStringLiteral("A5"), {148.17, 209.9}}, ""},
+        {"the offsets count", true, false, {140, 100}, {147, 100}, {QStringLiteral("A5"), {148.17, 209.9}}, ""},
         {"the right side falls off", false, false, {200, 120}, {200, 120}, kPassbook,
          "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm が印刷されません。"},
         {"wider than any custom size", true, true, {250, 120}, {250, 120}, kPassbook,

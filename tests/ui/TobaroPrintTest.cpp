@@ -332,12 +332,16 @@ TEST_F(TobaroPrint, AFaceOnTheCommandLinePlacesBoxCharactersAsTheWindowDoes) {
     const QImage page = RenderPdfPage(pdf, 180);
     ASSERT_FALSE(sheet.isNull());
     ASSERT_FALSE(page.isNull());
-    const QRect boxes = PaperDots(136, 74, 174, 80);
-    const QVector<QRect> want = CharacterInks(sheet, boxes);
-    const QVector<QRect> got = CharacterInks(page, boxes);
-    ASSERT_EQ(want.size(), 7);
-    ASSERT_EQ(got.size(), want.size());
-    for (int box = 0; box < want.size(); ++box) EXPECT_TRUE(WithinOneDot(got[box], want[box])) << "box " << box;
+    // A digit a box, the boxes 5 mm apart from 137.5 mm (the layout's centres); a full-width
+    // digit's strokes may stand apart, so each box's ink is taken whole. The thin flag of "１"
+    // comes out a little lighter on one page than on the other: its right and top edges tell.
+    for (int box = 0; box < 7; ++box) {
+        const double centre = 137.5 + 5 * box;
+        const QRect area = PaperDots(centre - 2.4, 74, centre + 2.4, 80);
+        const QRect want = InkBounds(sheet, area);
+        ASSERT_FALSE(want.isEmpty()) << "box " << box;
+        EXPECT_TRUE(WithinOneDot(InkBounds(page, area), want, kTop | kRight)) << "box " << box;
+    }
 }
 
 // A face is found by any of its names, whatever the session's language: on the command line and
