@@ -2,8 +2,10 @@
 
 #include "app/Handlers.h"
 #include "app/PaperSelection.h"
+#include "app/PostcodeHandlers.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
@@ -156,7 +158,14 @@ QString Batch::Fill(const BatchSlip& slip) {
     return {};
 }
 
+void Batch::CheckPostcodes() {
+    if (session_.CurrentPaperKind != PaperKind::Delivery) return;
+    if (settings_.fillAddress) warnings_ << FillEmptyAddresses(session_);
+    warnings_ << DeliveryPostcodeMismatches(session_);
+}
+
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
+    warnings_.clear();
     if (!slip.refusal.isEmpty()) return slip.refusal;
     dialogs_.Take();
     try {
@@ -164,6 +173,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         if (refusal.isEmpty()) refusal = Fill(slip);
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;
+        CheckPostcodes();
 
         // The boxes are measured on the preview: its face is the slip's, as a choice in the window makes it.
         UseSlipFace(session_, Face());

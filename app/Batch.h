@@ -66,6 +66,7 @@ struct BatchSettings {
     QString formsFolder;   // holds DirList.txt; the list's image and layout paths are relative to it
     QString settingsFile;  // the window's settings file to start from; it need not exist
     QString fontName;      // the face of every slip; empty: the settings' face of the paper's kind
+    bool fillAddress = false;  // empty first address lines of delivery slips from their postcodes
 };
 
 class Batch {
@@ -85,10 +86,15 @@ public:
     // `output`. Empty when printed; otherwise why the slip was not.
     QString Print(const BatchSlip& slip, SlipOutput& output);
 
+    // Notes on the slip last printed that do not stop it: a postcode that disagrees with its
+    // address, an address that could not be filled.
+    const QStringList& Warnings() const { return warnings_; }
+
     Session& session() { return session_; }
 
 private:
     QString Fill(const BatchSlip& slip);
+    void CheckPostcodes();
     QString SelectPaperOf(const BatchSlip& slip, SlipOutput& output);
     QString Refusal(const QString& failure);
     QString Face() const;
@@ -100,5 +106,6 @@ private:
     Session session_;
     MeasuringPort measure_;  // the dry run's page
     QHash<QString, QStringList> startDocuments_;  // per paper kind, the page's document after the start-up
+    QStringList warnings_;
     int paper_ = -1;  // the paper the session has selected for the slips; -1 before the first
 };

@@ -53,6 +53,28 @@ void FillInformationPanel(Session& session) {
     session.controls.SetText(QStringLiteral("Label6"), QStringLiteral("240118"));
 }
 
+const std::vector<std::pair<QString, QString>>& SamplePageValues() {
+    static const std::vector<std::pair<QString, QString>> samples = {
+        {QStringLiteral("Edit16"), QStringLiteral("◆◆◆◆")},
+        {QStringLiteral("Edit2"), QStringLiteral("有限会社 〇〇〇〇")},
+        {QStringLiteral("Edit1"), QStringLiteral("154900")},
+        {QStringLiteral("Edit3"), QStringLiteral("EPSON ﾄﾞｯﾄﾌﾟﾘﾝﾀ PLQ-50S … 1台 および 印刷ｿﾌﾄ ﾄﾊﾞﾛ_RH")},
+        {QStringLiteral("Edit18"), QStringLiteral("[ｸﾚｼﾞｯﾄｶｰﾄﾞ決済]")},
+        {QStringLiteral("Edit19"), QStringLiteral("000-0000")},
+        {QStringLiteral("Edit21"), QStringLiteral("××県 ▽▽市")},
+        {QStringLiteral("Edit22"), QStringLiteral("■■町 XX-XX-XX")},
+        {QStringLiteral("Edit23"), QStringLiteral("☆☆☆☆マンション XXX号")},
+        {QStringLiteral("Edit24"), QStringLiteral("有限会社 〇〇〇〇")},
+        {QStringLiteral("Edit20"), QStringLiteral("9876543210")},
+        {QStringLiteral("Edit25"), QStringLiteral("1) EPSON プリンタ PLQ-50S")},
+        {QStringLiteral("Edit26"), QStringLiteral("2) 印刷ｿﾌﾄ ﾄﾊﾞﾛ_RH")},
+        {QStringLiteral("Edit27"), QStringLiteral("3) USBメモリ")},
+        {QStringLiteral("Edit28"), QStringLiteral("4) 領収書用紙（レイアウトデータ作成 見本用）")},
+        {QStringLiteral("Edit34"), QStringLiteral("155560")},
+    };
+    return samples;
+}
+
 void ApplyDeveloperMode(Session& session) {
     Controls& c = session.controls;
     if (!session.DeveloperMode) {
@@ -62,23 +84,5 @@ void ApplyDeveloperMode(Session& session) {
         }
         return;
     }
-    static const std::pair<const char*, const char*> samples[] = {
-        {"Edit16", "◆◆◆◆"},
-        {"Edit2", "有限会社 〇〇〇〇"},
-        {"Edit1", "154900"},
-        {"Edit3", "EPSON ﾄﾞｯﾄﾌﾟﾘﾝﾀ PLQ-50S … 1台 および 印刷ｿﾌﾄ ﾄﾊﾞﾛ_RH"},
-        {"Edit18", "[ｸﾚｼﾞｯﾄｶｰﾄﾞ決済]"},
-        {"Edit19", "000-0000"},
-        {"Edit21", "××県 ▽▽市"},
-        {"Edit22", "■■町 XX-XX-XX"},
-        {"Edit23", "☆☆☆☆マンション XXX号"},
-        {"Edit24", "有限会社 〇〇〇〇"},
-        {"Edit20", "9876543210"},
-        {"Edit25", "1) EPSON プリンタ PLQ-50S"},
-        {"Edit26", "2) 印刷ｿﾌﾄ ﾄﾊﾞﾛ_RH"},
-        {"Edit27", "3) USBメモリ"},
-        {"Edit28", "4) 領収書用紙（レイアウトデータ作成 見本用）"},
-        {"Edit34", "155560"},
-    };
-    for (const auto& [name, value] : samples) c.SetText(QString::fromUtf8(name), QString::fromUtf8(value));
+    for (const auto& [name, value] : SamplePageValues()) c.SetText(name, value);
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 struct Session;
 
 // Whether a debugger is attached to this process.
@@ -17,3 +20,6 @@ const QStringList& DeveloperControls();
 // developer controls are hidden, or kept and sample values typed in, as session.DeveloperMode says.
 void FillInformationPanel(Session& session);
 void ApplyDeveloperMode(Session& session);
+
+// The sample values of the page fields (control name, text) that developer mode types in.
+const std::vector<std::pair<QString, QString>>& SamplePageValues();

@@ -3,6 +3,7 @@
 #include "app/DocumentMenu.h"
 #include "app/PaperSelection.h"
 #include "app/PdfExport.h"
+#include "app/PostcodeHandlers.h"
 #include "app/PreviewHandlers.h"
 #include "app/ShellHandlers.h"
 #include "delivery/DeliveryHandlers.h"
@@ -28,4 +29,5 @@ void RegisterHandlers(Session& session) {
     RegisterPaperSelectionHandlers(session);
     RegisterDocumentHandlers(session);
     RegisterPdfExportHandlers(session);
+    RegisterPostcodeHandlers(session);
 }

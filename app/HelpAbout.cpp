@@ -1,6 +1,7 @@
 #include "app/HelpAbout.h"
 
 #include "app/MakerInfo.h"
+#include "app/PostcodeHandlers.h"
 #include "session/Session.h"
 
 #include <QStringList>
@@ -57,5 +58,6 @@ void ShowHelp(Session& session) {
 }
 
 void ShowAbout(Session& session) {
-    session.dialogs.Show({QStringLiteral("ソフトウェア情報"), AboutText(), MessageIcon::None, MessageButtons::Ok});
+    const QString text = AboutText() + Lines(PostcodeDataLines(session));
+    session.dialogs.Show({QStringLiteral("ソフトウェア情報"), text, MessageIcon::None, MessageButtons::Ok});
 }

@@ -1,6 +1,6 @@
 #include "app/PreviewHandlers.h"
 
-#include "delivery/DeliveryChain.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "receipt/ReceiptChain.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
@@ -10,7 +10,7 @@
 
 void PreviewShownPage(Session& session) {
     if (session.controls.CurrentIndex(QStringLiteral("PageControl1")) == 1)
-        PreviewDeliverySlip(session);
+        PreviewDeliveryPage(session);
     else
         PreviewReceipt(session);
 }

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/PaperSelection.h"
+#include "app/PostcodeHandlers.h"
 #include "app/Settings.h"
 #include "base/Dialogs.h"
 #include "base/Guarded.h"
@@ -48,5 +49,6 @@ bool RunStartUp(Session& session) {
         Guarded(session.dialogs, [&] { SelectPaper(session); });
     LoadIssuer(session);
     LoadShipper(session);
+    OpenPostcodeIndex(session);
     return true;
 }

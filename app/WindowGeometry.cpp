@@ -24,3 +24,8 @@ QSize LowestSizeOnSteps(const QSize& minimum, const QSize& base) {
     const auto up = [](int low, int from) { return low + ((from - low) % kWindowSizeStep + kWindowSizeStep) % kWindowSizeStep; };
     return {up(minimum.width(), base.width()), up(minimum.height(), base.height())};
 }
+
+QPoint CentredWithinArea(const ScreenRects& screen, const QSize& window) {
+    const QPoint centred = screen.whole.topLeft() + CentredPosition(screen.whole.size(), window);
+    return FittedToArea(QRect(centred, window), screen.available).topLeft();
+}

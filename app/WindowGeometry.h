@@ -4,6 +4,12 @@
 #include <QRect>
 #include <QSize>
 
+// A screen's whole rectangle and its available area (the screen without panels and task bars).
+struct ScreenRects {
+    QRect whole;
+    QRect available;
+};
+
 // Top-left corner that centres a window on a screen, in whole pixels rounded toward zero; a
 // window larger than the screen gets a negative position.
 QPoint CentredPosition(const QSize& screen, const QSize& window);
@@ -28,3 +34,7 @@ QSize LowestSizeOnSteps(const QSize& minimum, const QSize& base);
 // A window's outer rectangle moved, and shrunk where it must, so that it lies within the screen's
 // available area (the screen without panels and task bars).
 QRect FittedToArea(const QRect& frame, const QRect& available);
+
+// "中央": the window's outer rectangle centred on the screen, then moved, where it must, into the
+// available area, so that its title bar never goes above the top edge nor below a panel.
+QPoint CentredWithinArea(const ScreenRects& screen, const QSize& window);

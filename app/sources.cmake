@@ -8,6 +8,7 @@ target_sources(tobaro_core PRIVATE
   app/MakerInfo.cpp app/MakerInfo.h
   app/PaperSelection.cpp app/PaperSelection.h
   app/PdfExport.cpp app/PdfExport.h
+  app/PostcodeHandlers.cpp app/PostcodeHandlers.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
   app/ShellHandlers.cpp app/ShellHandlers.h
   app/Settings.cpp app/Settings.h

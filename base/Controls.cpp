@@ -46,6 +46,12 @@ void Controls::SetText(const QString& name, const QString& text) {
     Run(At(name).textHandlers);
 }
 
+void Controls::Edit(const QString& name, const QString& text) {
+    if (At(name).text == text) return;
+    SetText(name, text);
+    Run(At(name).editHandlers);
+}
+
 bool Controls::Enabled(const QString& name) const {
     const Entry* e = Find(name);
     return e ? e->enabled : true;
@@ -163,6 +169,10 @@ void Controls::OnActivated(const QString& name, Handler handler) {
 
 void Controls::OnTextChanged(const QString& name, Handler handler) {
     At(name).textHandlers.push_back(std::move(handler));
+}
+
+void Controls::OnEdited(const QString& name, Handler handler) {
+    At(name).editHandlers.push_back(std::move(handler));
 }
 
 void Controls::OnToggled(const QString& name, Handler handler) {

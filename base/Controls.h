@@ -51,6 +51,9 @@ public:
     // Text of an input field, a label or the status bar; for a list box the selected item's text.
     QString Text(const QString& name) const;
     void SetText(const QString& name, const QString& text);
+    // Text typed by the user: SetText, then the edit handlers, which the program's own changes
+    // (loading a document, tidying a field) do not run.
+    void Edit(const QString& name, const QString& text);
 
     bool Enabled(const QString& name) const;
     void SetEnabled(const QString& name, bool enabled);
@@ -85,6 +88,7 @@ public:
     void OnClicked(const QString& name, Handler handler);
     void OnActivated(const QString& name, Handler handler);
     void OnTextChanged(const QString& name, Handler handler);
+    void OnEdited(const QString& name, Handler handler);
     void OnToggled(const QString& name, Handler handler);
     void OnUpDownClick(const QString& name, ClickHandler handler);
 
@@ -104,6 +108,7 @@ private:
         QStringList items;
         int currentIndex = -1;
         std::vector<Handler> textHandlers;
+        std::vector<Handler> editHandlers;
         std::vector<Handler> toggleHandlers;
         std::vector<Handler> buttonHandlers;
         std::vector<Handler> activateHandlers;

@@ -26,9 +26,18 @@ struct FileDialogRequest {
     QString defaultExtension;  // added when the chosen name has none (save dialogs)
 };
 
+// A short list to pick one line from, shown beside a control (a postcode's addresses, say).
+struct ChoiceRequest {
+    QString anchor;  // the control the list opens under
+    QStringList items;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
+    // The index of the chosen item, or nothing when the list is dismissed; runs without a
+    // window choose nothing.
+    virtual std::optional<int> Choose(const ChoiceRequest&) { return std::nullopt; }
     virtual MessageAnswer Show(const MessageRequest& request) = 0;
     // The chosen path, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;

@@ -5,6 +5,7 @@ target_sources(tobaro_core PRIVATE
   base/Guarded.h
   base/IniFile.cpp base/IniFile.h
   base/NumberText.cpp base/NumberText.h
+  base/TextDocument.cpp base/TextDocument.h
   base/TextFile.cpp base/TextFile.h
   base/TextHelpers.cpp base/TextHelpers.h
   base/WindowHost.h

@@ -1,6 +1,7 @@
 #include "delivery/DeliveryChain.h"
 
 #include "base/TextHelpers.h"
+#include "delivery/DeliveryPostcodes.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
@@ -195,7 +196,7 @@ void RegisterDeliveryChainHandlers(Session& s) {
     const auto onClick = [&s](const char* button, void (*action)(Session&)) {
         s.controls.OnClicked(QString::fromLatin1(button), [&s, action] { action(s); });
     };
-    onClick("Button29", PreviewDeliverySlip);
+    onClick("Button29", PreviewDeliveryPage);
     onClick("Button31", PlaceRecipientPostcode);
     onClick("Button32", PlaceRecipientTelephone);
     onClick("Button33", PlaceRecipientAddress1);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/TextFile.h"
+#include "documents/ChoiceLine.h"
 #include "session/DataFolder.h"
 #include "session/Session.h"
 
@@ -25,7 +26,8 @@ void SwitchRecordButtons(Controls& c, const char* print, const char* lock, const
 
 const CompanyRecord& IssuerRecord() {
     static const CompanyRecord record{QStringLiteral("CompanyData_R.txt"), QStringLiteral("発行者"),
-                                      {"Edit35", "Edit8", "Edit9", "Edit10", "Edit11", "Edit43"}};
+                                      {"Edit35", "Edit8", "Edit9", "Edit10", "Edit11", "Edit43"},
+                                      QStringLiteral("ComboBox4")};
     return record;
 }
 
@@ -41,6 +43,7 @@ void SaveRecord(Session& s, const CompanyRecord& record) {
         throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)));
     QStringList lines;
     for (const QString& field : record.fields) lines << s.controls.Text(field);
+    if (!record.choice.isEmpty()) lines << ChoiceLine(s.controls, record.choice);
     const QString path = RecordPath(s, record);
     QString reason;
     if (!WriteCp932Lines(path, lines, &reason))
@@ -54,6 +57,7 @@ void LoadRecord(Session& s, const CompanyRecord& record) {
         throw AppError(QStringLiteral("ファイル %1 を読み込めません").arg(QDir::toNativeSeparators(path)));
     for (qsizetype i = 0; i < record.fields.size(); ++i)
         s.controls.SetText(record.fields[i], i < file.lines.size() ? file.lines[i] : QString());
+    if (!record.choice.isEmpty()) SetChoiceFromLine(s.controls, record.choice, file.lines, record.fields.size());
     if (file.exists && file.lines.size() < record.fields.size())
         s.dialogs.Show({QStringLiteral("ファイル読込エラー"),
                         QStringLiteral("%1データ「%2」の行が足りません（%3行中%4行）\r\n足りない項目は空欄にしました")

@@ -12,9 +12,12 @@ struct CompanyRecord {
     QString fileName;    // in SaveText
     QString caption;     // names the block in messages
     QStringList fields;  // the controls, in the order of the file's lines
+    QString choice;      // a list kept on the line after the fields (see ChoiceLine), or none
 };
 
-const CompanyRecord& IssuerRecord();   // CompanyData_R.txt: postcode, address, name, tel, fax, invoice number
+// CompanyData_R.txt: postcode, address, name, tel, fax, invoice number; then "発行者の種別"
+// when it is not "営業".
+const CompanyRecord& IssuerRecord();
 const CompanyRecord& ShipperRecord();  // CompanyData_D.txt: postcode, address 1, address 2, name, tel
 
 // Writes the block's fields to its file, creating SaveText when missing. The file is replaced

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"
+#include "documents/ChoiceLine.h"
 #include "layout/PaperList.h"
 #include "receipt/ReceiptDate.h"
 #include "session/DataFolder.h"
@@ -19,6 +20,7 @@ const QString kReducedRate = QStringLiteral("CheckBox11");  // "あり"
 const QString kReducedOnly = QStringLiteral("CheckBox12");  // "のみ"
 const QString kNoTimeSlot = QStringLiteral("CheckBox4");    // "指定なし"
 const QString kShipperPrinted = QStringLiteral("CheckBox5");
+const QString kPayment = QStringLiteral("ComboBox5");       // "支払方法", on line 16 unless "現金"
 
 QString Text(const Session& s, const char* field) { return s.controls.Text(QString::fromLatin1(field)); }
 
@@ -33,6 +35,7 @@ public:
         if (number < 1 || number > lines_.size()) throw MissingLine{};
         return lines_[number - 1];
     }
+    const QStringList& All() const { return lines_; }
 
 private:
     const QStringList& lines_;
@@ -89,6 +92,7 @@ void ReadReceiptLines(Session& s, const DocumentLines& doc) {
         c.SetChecked(kReducedRate, true);
         c.SetChecked(kReducedOnly, true);
     }
+    SetChoiceFromLine(c, kPayment, doc.All(), 15);
 }
 
 void ReadDeliveryLines(Session& s, const DocumentLines& doc) {
@@ -120,7 +124,7 @@ QStringList ReceiptDocumentLines(const Session& s) {
     for (const char* field : {"Edit7", "Edit16", "Edit2", "Edit1", "Edit3", "Edit18", "Edit17", "Edit12", "Edit13",
                               "Edit44", "Edit45", "Edit46"})
         lines << Text(s, field);
-    return lines;
+    return lines << ChoiceLine(s.controls, kPayment);
 }
 
 QStringList DeliveryDocumentLines(const Session& s) {

@@ -7,6 +7,7 @@ struct Session;
 
 // Saved documents: a filled-in receipt (15 lines) or delivery slip (23 lines) as a text file of
 // one field per line, code page 932 with CR LF. Line 1 names the paper, line 2 gives its kind.
+// A receipt paid otherwise than "現金" has its "支払方法" on a 16th line.
 
 inline const QString kDocumentFilter = QStringLiteral("テキストファイル (*.txt)|*.txt|すべてのファイル (*.*)|*.*");
 

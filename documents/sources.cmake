@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  documents/ChoiceLine.cpp documents/ChoiceLine.h
   documents/CompanyRecords.cpp documents/CompanyRecords.h
   documents/SavedDocument.cpp documents/SavedDocument.h
   documents/CsvSlips.cpp documents/CsvSlips.h

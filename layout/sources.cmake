@@ -4,6 +4,7 @@ target_sources(tobaro_core PRIVATE
   layout/LayoutKeys.h
   layout/LayoutState.h
   layout/LayoutSyntax.cpp layout/LayoutSyntax.h
+  layout/LayoutWriter.cpp layout/LayoutWriter.h
   layout/PaperList.cpp layout/PaperList.h
   layout/ReceiptElement.h
   layout/ReceiptKeys.cpp layout/ReceiptKeys.h

@@ -137,6 +137,7 @@ void ClearReceiptInputs(Session& s) {
     c.SetChecked(QStringLiteral("CheckBox2"), false);
     ShowReceiptDate(s);
     c.SetChecked(QStringLiteral("CheckBox11"), false);
+    c.SetCurrentIndex(QStringLiteral("ComboBox5"), 0);  // "支払方法" back to "現金"
     for (const char* field : {"Edit12", "Edit13", "Edit45", "Edit46", "Edit1"}) c.SetText(QString::fromLatin1(field), {});
     PreviewReceipt(s);
     s.SetStatus(QStringLiteral("領収書の全入力欄をクリアしました"));

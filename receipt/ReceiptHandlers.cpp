@@ -3,6 +3,7 @@
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
 #include "receipt/ReceiptNotes.h"
+#include "receipt/SimplifiedInvoice.h"
 #include "receipt/SizeFields.h"
 #include "receipt/TaxHandlers.h"
 
@@ -12,4 +13,5 @@ void RegisterReceiptHandlers(Session& session) {
     RegisterReceiptDateHandlers(session);
     RegisterReceiptChainHandlers(session);
     RegisterReceiptNoteHandlers(session);
+    RegisterSimplifiedInvoiceHandlers(session);
 }

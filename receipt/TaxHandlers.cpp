@@ -107,12 +107,26 @@ void DrawTaxTexts(Session& s, TaxGroup group, const QString& withoutTax, const Q
     if (!val.isEmpty()) DrawTextAt(s.render, val, k.valX, k.valY - h, k.h);
 }
 
-bool TaxTextsStateTax(const ReceiptElement& layout, TaxGroup group, TaxVariant variant) {
+StatedTaxTexts TaxTextsStated(const ReceiptElement& layout, TaxGroup group, TaxVariant variant) {
     const TaxKeys k = KeysOf(layout, group);
+    if (k.on != 1) return {};
     const auto draws = [&](double style) {
         return !AmountInStyle(style, QString(), QStringLiteral("0"), group, variant).isEmpty();
     };
-    return k.on == 1 && (draws(k.val) || draws(k.exc));
+    return {draws(k.exc), k.rate == 1 || k.rate == 2, draws(k.val)};
+}
+
+bool TaxTextsStateTax(const ReceiptElement& layout, TaxGroup group, TaxVariant variant) {
+    const StatedTaxTexts stated = TaxTextsStated(layout, group, variant);
+    return stated.tax || stated.withoutTax;
+}
+
+TaxVariant ChainVariant(const Session& s, TaxGroup group) {
+    // "あり" adds tax to both groups, "のみ" splits the reduced one; without "あり" the standard is split.
+    const bool bothRates = s.controls.Checked(QStringLiteral("CheckBox11"));
+    const bool reducedOnly = s.controls.Checked(QStringLiteral("CheckBox12"));
+    if (group == TaxGroup::Standard) return bothRates ? TaxVariant::Sum : TaxVariant::Split;
+    return bothRates && reducedOnly ? TaxVariant::Split : TaxVariant::Sum;
 }
 
 void SplitStandardTax(Session& s) {

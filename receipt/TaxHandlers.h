@@ -18,9 +18,21 @@ enum class TaxVariant { Split, Sum };
 void DrawTaxTexts(Session& session, TaxGroup group, const QString& withoutTax, const QString& rate,
                   const QString& tax, TaxVariant variant);
 
-// Whether the group's texts state its tax on the receipt: the group is drawn (its switch is
-// exactly 1) and the style of its tax or of its amount without tax draws a text.
+// Which of a group's three texts the receipt shows: none unless the group is drawn (its switch
+// is exactly 1), then those whose style draws a text in the variant.
+struct StatedTaxTexts {
+    bool withoutTax = false;
+    bool rate = false;
+    bool tax = false;
+};
+StatedTaxTexts TaxTextsStated(const ReceiptElement& layout, TaxGroup group, TaxVariant variant);
+
+// Whether the group's texts state its tax on the receipt: the tax itself, or the amount without
+// tax beside the amount with it.
 bool TaxTextsStateTax(const ReceiptElement& layout, TaxGroup group, TaxVariant variant);
+
+// The variant the preview chain draws a group with, by the state of "あり" and "のみ".
+TaxVariant ChainVariant(const Session& session, TaxGroup group);
 
 // Each runs only while its fields are enabled (see the preview chain); a failure to read a
 // field is reported under "入力エラー". The amount with tax is read by ReadAmountDigits, which

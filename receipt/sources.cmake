@@ -5,6 +5,7 @@ target_sources(tobaro_core PRIVATE
   receipt/ReceiptHandlers.cpp receipt/ReceiptHandlers.h
   receipt/ReceiptNotes.cpp receipt/ReceiptNotes.h
   receipt/RegistrationNumber.cpp receipt/RegistrationNumber.h
+  receipt/SimplifiedInvoice.cpp receipt/SimplifiedInvoice.h
   receipt/SizeFields.cpp receipt/SizeFields.h
   receipt/StampDuty.cpp receipt/StampDuty.h
   receipt/Tax.cpp receipt/Tax.h

@@ -77,7 +77,7 @@ bool Decode(const QByteArray& bytes, QImage& image, ErrorJump& error) {
     return true;
 }
 
-bool Encode(const QImage& image, int quality, unsigned char** buffer, unsigned long* size, ErrorJump& error) {
+bool Encode(const QImage& image, int quality, int dotsPerInch, unsigned char** buffer, unsigned long* size, ErrorJump& error) {
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = OnError;
@@ -93,6 +93,10 @@ bool Encode(const QImage& image, int quality, unsigned char** buffer, unsigned l
     info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (dotsPerInch > 0) {
+        info.density_unit = 1;  // dots per inch
+        info.X_density = info.Y_density = static_cast<UINT16>(dotsPerInch);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<uchar*>(image.constScanLine(static_cast<int>(info.next_scanline)));
@@ -119,18 +123,22 @@ QImage ReadJpeg(const QString& path) {
     return image;
 }
 
-void WriteJpeg(const QImage& image, const QString& path, int quality) {
+QByteArray EncodeJpeg(const QImage& image, int quality, int dotsPerInch) {
     const QImage rows = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     ErrorJump error{};
-    const bool encoded = !rows.isNull() && Encode(rows, quality, &buffer, &size, error);
+    const bool encoded = !rows.isNull() && Encode(rows, quality, dotsPerInch, &buffer, &size, error);
     const QByteArray bytes = encoded ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
     std::free(buffer);
-    const QString shown = QDir::toNativeSeparators(path);
     if (!encoded)
         throw AppError(QStringLiteral("画像を JPEG にできません（%1）").arg(QString::fromLocal8Bit(error.message)));
+    return bytes;
+}
+
+void WriteJpeg(const QImage& image, const QString& path, int quality) {
+    const QByteArray bytes = EncodeJpeg(image, quality);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("画像ファイル %1 を保存できません（%2）").arg(shown, file.errorString()));
+        throw AppError(QStringLiteral("画像ファイル %1 を保存できません（%2）").arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -9,5 +9,9 @@
 // missing, not a JPEG, damaged or cut short is refused.
 QImage ReadJpeg(const QString& path);
 
+// The JPEG bytes of a 24-bit copy of the image at the given quality (0..100); with `dotsPerInch`
+// the file says its resolution.
+QByteArray EncodeJpeg(const QImage& image, int quality, int dotsPerInch = 0);
+
 // Encodes a 24-bit copy of the image at the given quality (0..100) and replaces the file.
 void WriteJpeg(const QImage& image, const QString& path, int quality);

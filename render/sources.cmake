@@ -5,6 +5,7 @@ target_sources(tobaro_core PRIVATE
   render/FitWindow.cpp render/FitWindow.h
   render/FontFamilies.cpp render/FontFamilies.h
   render/Jpeg.cpp render/Jpeg.h
+  render/LineFinder.cpp render/LineFinder.h
   render/PainterSurface.cpp render/PainterSurface.h
   render/PreviewSurface.cpp render/PreviewSurface.h
   render/Primitives.cpp render/Primitives.h

@@ -2,16 +2,11 @@
 
 #include "session/Session.h"
 
-namespace {
-
-// The characters Windows refuses in a file name, which covers those of the other systems.
 QString AsFileName(QString name) {
     for (QChar& c : name)
         if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) c = u'_';
     return name;
 }
-
-}  // namespace
 
 QString ProposedFileName(const Session& session, const QString& description) {
     return AsFileName(session.now().toString(QStringLiteral("yyMMdd_HHmm")) + u' ' + description);

@@ -7,6 +7,7 @@
 #include "layout/LayoutState.h"
 #include "layout/PaperList.h"
 #include "layout/ReceiptElement.h"
+#include "postcode/PostcodeIndex.h"
 #include "render/PreviewSurface.h"
 #include "render/RenderContext.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class PrinterPort;
 
@@ -73,4 +75,7 @@ struct Session {
     QString DeliveryFontName;
     QString ReceiptDocumentPath;
     QString DeliveryDocumentPath;
+
+    // --- postcodes: the index in use (see OpenPostcodeIndex); none when none was found
+    std::shared_ptr<const PostcodeIndex> postcodes;
 };

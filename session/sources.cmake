@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  session/AddPaper.cpp session/AddPaper.h
   session/DataFolder.cpp session/DataFolder.h
   session/LoadLayout.cpp session/LoadLayout.h
   session/PaperImage.cpp session/PaperImage.h

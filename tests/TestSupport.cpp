@@ -23,6 +23,14 @@ MessageAnswer RecordingDialogs::Show(const MessageRequest& request) {
     }
 }
 
+std::optional<int> RecordingDialogs::Choose(const ChoiceRequest& request) {
+    choices.push_back(request);
+    if (choiceAnswers.empty()) return std::nullopt;
+    const std::optional<int> answer = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> RecordingDialogs::OpenFile(const FileDialogRequest& request) {
     fileRequests.push_back({false, request});
     if (fileAnswers.empty()) return std::nullopt;

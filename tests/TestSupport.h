@@ -28,8 +28,11 @@ public:
     MessageAnswer Show(const MessageRequest& request) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<int> Choose(const ChoiceRequest& request) override;
 
     std::vector<MessageRequest> messages;
+    std::vector<ChoiceRequest> choices;
+    std::deque<std::optional<int>> choiceAnswers;  // next picks from choice lists; dismissed when empty
     std::vector<FileRequest> fileRequests;
     std::deque<MessageAnswer> answers;             // next answers to confirmations; Ok/Yes when empty
     std::deque<std::optional<QString>> fileAnswers;  // next answers to file dialogs; cancel when empty

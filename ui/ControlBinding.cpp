@@ -115,7 +115,7 @@ void ControlBinding::Connect(const QString& name, QObject* object) {
         connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
             const QString outer = typing_;
             typing_ = name;
-            Forward([&] { controls_.SetText(name, text); });
+            Forward([&] { controls_.Edit(name, text); });
             typing_ = outer;
         });
     } else if (auto* box = qobject_cast<QCheckBox*>(object)) {
@@ -188,6 +188,8 @@ void ControlBinding::Mirror(const QString& name, Controls::Property property) {
         break;
     case Controls::Property::Focus:
         if (widget) widget->setFocus(Qt::OtherFocusReason);
+        // The program hands a field over for typing on: after what it holds.
+        if (auto* edit = qobject_cast<QLineEdit*>(object)) edit->end(false);
         break;
     case Controls::Property::UpDown:
         break;  // the arrows show no position

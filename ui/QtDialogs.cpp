@@ -1,8 +1,10 @@
 #include "ui/QtDialogs.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -79,6 +81,18 @@ MessageAnswer QtDialogs::Show(const MessageRequest& request) {
     for (const ButtonChoice& choice : choices)
         if (result == choice.button) return choice.answer;
     return EscapeAnswer(request.buttons);
+}
+
+std::optional<int> QtDialogs::Choose(const ChoiceRequest& request) {
+    if (Headless() || request.items.isEmpty()) return std::nullopt;
+    QWidget* anchor = parent_ ? parent_->findChild<QWidget*>(request.anchor) : nullptr;
+    QMenu menu(anchor ? anchor : parent_.data());
+    for (int i = 0; i < request.items.size(); ++i) menu.addAction(request.items[i])->setData(i);
+    menu.setActiveAction(menu.actions().constFirst());
+    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    const QAction* chosen = menu.exec(at);
+    if (!chosen) return std::nullopt;
+    return chosen->data().toInt();
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) { return RunFileDialog(request, false); }

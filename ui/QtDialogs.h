@@ -18,6 +18,8 @@ public:
     MessageAnswer Show(const MessageRequest& request) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    // A pop-up menu under the anchor control; without a screen, nothing is chosen.
+    std::optional<int> Choose(const ChoiceRequest& request) override;
 
 private:
     std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save);

@@ -9,7 +9,9 @@
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
+#include "ui/PaperEditor.h"
 #include "ui/PrintCorrectionDialog.h"
+#include "ui/ScrollingColumn.h"
 #include "ui_TForm1.h"
 
 #include <QClipboard>
@@ -20,9 +22,13 @@
 #include <QScreen>
 #include <QShowEvent>
 
-TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::TForm1>()), session_(controls_, dialogs, *this, appFolder) {
+TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen, QWidget* parent)
+    : QMainWindow(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
+      session_(controls_, dialogs, *this, appFolder),
+      givenScreen_(screen) {
     ui_->setupUi(this);
+    LetColumnScroll(ui_->Panel7, ui_->Panel2, ui_->PageControl1);
     WatchReducedPreview();
     // The status bar shows one text across its whole width.
     statusText_ = new QLabel(this);
@@ -47,6 +53,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent)
     session_.settingsPath = SettingsFileInUse(session_);
     RegisterHandlers(session_);
     controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
+    controls_.OnClicked(QStringLiteral("actPaperEditor"), [this] { OpenPaperEditor(session_, this); });
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
     // A failure during the set-up is shown; the window opens with the steps done so far.
@@ -64,8 +71,9 @@ QString TForm1::ClipboardText() { return QGuiApplication::clipboard()->text(); }
 void TForm1::StartOneShotTimer(int milliseconds) { timer_.start(milliseconds); }
 
 void TForm1::ApplySizeLimits() {
-    // The menu bar and the status bar are part of this window, not of its frame.
-    const int height = menuBar()->sizeHint().height() + ui_->Panel1->height() + ui_->Panel2->height() +
+    // The menu bar and the status bar are part of this window, not of its frame. The top band and
+    // the page area count at their designed heights, which they keep where the screen has room.
+    const int height = menuBar()->sizeHint().height() + ui_->Panel1->maximumHeight() + ui_->Panel2->maximumHeight() +
                        ui_->statusbar->height() + kWindowHeightMargin;
     minimumSize_ = QSize(kMinimumWindowWidth, height);
     resize(width(), 0);
@@ -81,7 +89,9 @@ void TForm1::ApplySizeConstraints() {
         setFixedSize(size());
         return;
     }
-    setMinimumSize(LowestSizeOnSteps(minimumSize_, baseSize()));
+    // Where the steps overshoot the room on the screen, the room wins over the steps.
+    const QSize lowest = LowestSize();
+    setMinimumSize(LowestSizeOnSteps(lowest, baseSize()).boundedTo(Room()).expandedTo(lowest));
     // Maximised, the window stays maximised (the platform's width) and takes the height at which
     // the reduced preview fills the right column, where the window manager honours a height limit.
     const int outerExtra = frameGeometry().height() - height();
@@ -89,27 +99,32 @@ void TForm1::ApplySizeConstraints() {
     setMaximumSize(QWIDGETSIZE_MAX, limitHeight ? session_.MaximizedHeight - outerExtra : QWIDGETSIZE_MAX);
 }
 
+ScreenRects TForm1::Screen() const {
+    if (givenScreen_) return *givenScreen_;
+    const QScreen* shown = screen();
+    return shown ? ScreenRects{shown->geometry(), shown->availableGeometry()} : ScreenRects{};
+}
+
+QSize TForm1::Room() const { return Screen().available.size() - (frameGeometry().size() - QMainWindow::size()); }
+
+QSize TForm1::LowestSize() const { return minimumSize_.boundedTo(Room()).expandedTo(minimumSizeHint()); }
+
 void TForm1::resize(const QSize& size) {
-    setMinimumSize(minimumSize_);
+    const QSize lowest = LowestSize();
+    setMinimumSize(lowest);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    QSize wanted = size.expandedTo(minimumSize_);
     // The whole window stays within the screen's available area, the fit buttons' widths included.
-    if (const QScreen* area = screen()) {
-        const QSize decoration = frameGeometry().size() - QMainWindow::size();
-        const QRect fitted = FittedToArea(QRect(frameGeometry().topLeft(), wanted + decoration), area->availableGeometry());
-        wanted = (fitted.size() - decoration).expandedTo(minimumSize_);
-        if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
-    }
+    const QSize decoration = frameGeometry().size() - QMainWindow::size();
+    const QRect fitted = FittedToArea(QRect(frameGeometry().topLeft(), size.expandedTo(lowest) + decoration), Screen().available);
+    const QSize wanted = (fitted.size() - decoration).expandedTo(lowest);
+    if (fitted.topLeft() != frameGeometry().topLeft()) move(fitted.topLeft());
     // The user's drags go in steps; the steps start from a base that keeps this size exact.
     setBaseSize(StepBase(wanted));
     QMainWindow::resize(wanted);
     ApplySizeConstraints();
 }
 
-void TForm1::CentreWindow() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) move(CentredPosition(screen->geometry().size(), frameGeometry().size()));
-}
+void TForm1::CentreWindow() { move(CentredWithinArea(Screen(), frameGeometry().size())); }
 
 void TForm1::CloseMainWindow() { close(); }
 
@@ -129,8 +144,22 @@ void TForm1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) ApplySizeConstraints();
 }
 
+// The title bar's height is known only once the window manager has framed the window, after the
+// window was sized to the screen; a window that turns out too large for the screen is fitted again.
+void TForm1::FitWhenTooLarge() {
+    if (!isVisible() || isMaximized() || isFullScreen()) return;
+    const QSize room = Room();
+    if (width() > room.width() || height() > room.height()) resize(size());
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
     Guarded(session_.dialogs, [this] { RefreshReducedPreview(); });
 }
 
@@ -141,4 +170,5 @@ void TForm1::showEvent(QShowEvent* event) {
         FillInformationPanel(session_);
         ApplyDeveloperMode(session_);
     });
+    QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowGeometry.h"
 #include "base/Controls.h"
 #include "base/WindowHost.h"
 #include "session/PaperImage.h"
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -25,8 +27,10 @@ class TForm2;
 class TForm1 : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    // appFolder: the executable's folder, ending with a path separator.
-    TForm1(Dialogs& dialogs, const QString& appFolder, QWidget* parent = nullptr);
+    // appFolder: the executable's folder, ending with a path separator. screen: a screen to keep
+    // within in place of the one the window is on (a test's screen).
+    TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen = std::nullopt,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // False when the start-up found that the program cannot go on.
@@ -62,6 +66,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +74,14 @@ protected:
 private:
     // Outer height of the window minus its client area (the area below the menu bar).
     int FrameHeight() const;
+    // The screen the window keeps within.
+    ScreenRects Screen() const;
+    // The largest client size the screen's available area has room for.
+    QSize Room() const;
+    // The lowest size: the designed one as far as the screen's available area has room for it,
+    // never below what the controls need.
+    QSize LowestSize() const;
+    void FitWhenTooLarge();
     // Rebuilds the reduced preview whenever Image2 changes size.
     void WatchReducedPreview();
 
@@ -86,6 +99,7 @@ private:
     bool startedUp_ = false;
     QSize minimumSize_{0, 0};  // none until the size limits are applied
     bool sizeLocked_ = false;
+    std::optional<ScreenRects> givenScreen_;
 
     void ApplySizeConstraints();
 };

@@ -9,7 +9,6 @@
 
 #include <QEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 
 #include <functional>
@@ -48,7 +47,7 @@ void TForm1::PaperImageShown() {
     const int pictWidth = session_.pictWidth, pictHeight = session_.pictHeight;
     if (pictWidth <= 0) return;
     const int statusHeight = ui_->statusbar->height();
-    const int screenWidth = screen()->geometry().width();
+    const int screenWidth = Screen().whole.width();
     // The height at which the reduced preview fills the right column of a screen-wide window.
     session_.MaximizedHeight =
         (screenWidth - ui_->Panel1->width() - ui_->Panel9->width()) * pictHeight / pictWidth + statusHeight + FrameHeight();
@@ -92,7 +91,7 @@ void TForm1::FitWindowToImage(FitDirection direction) {
     WindowSizes sizes;
     sizes.width = width();
     sizes.left = x();
-    sizes.screenWidth = screen()->geometry().width();
+    sizes.screenWidth = Screen().whole.width();
     sizes.panel7Width = ui_->Panel7->width();
     sizes.panel7Height = ui_->Panel7->height();
     sizes.panel11Height = ui_->Panel11->height();

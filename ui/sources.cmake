@@ -10,13 +10,16 @@ endif()
 # Everything that links QtWidgets or Qt Print Support.
 if(TARGET tobaro_ui)
   target_sources(tobaro_ui PRIVATE
+    ui/AddPaperDialog.cpp ui/AddPaperDialog.h
     ui/ControlBinding.cpp ui/ControlBinding.h
     ui/FontItemDelegate.cpp ui/FontItemDelegate.h
     ui/ImageView.cpp ui/ImageView.h
+    ui/PaperEditor.cpp ui/PaperEditor.h
     ui/PrintCorrectionDialog.cpp ui/PrintCorrectionDialog.h
     ui/QtDialogs.cpp ui/QtDialogs.h
     ui/QtPrinterPort.cpp ui/QtPrinterPort.h
     ui/QtTranslations.cpp ui/QtTranslations.h
+    ui/ScrollingColumn.cpp ui/ScrollingColumn.h
     ui/TForm1.cpp ui/TForm1.h ui/TForm1.ui
     ui/TForm1Preview.cpp
     ui/TForm2.cpp ui/TForm2.h

@@ -109,6 +109,58 @@ TEST_F(Documents, EraReceiptIsWrittenAsFifteenLinesAndOpensAsItWas) {
     EXPECT_EQ(c.Text("StatusBar1"), "開く(領収書) : " + path + " を読込みました");
 }
 
+// The older documents (the fuzzing seeds) open and are written again as before: a receipt paid
+// in cash and a delivery slip have no line more, and only what the preview reformats changes.
+TEST_F(Documents, OlderDocumentsAreWrittenAsBefore) {
+    for (const char* seed : {"receipt-document.txt", "delivery-document.txt"}) {
+        SCOPED_TRACE(seed);
+        const QString path = t.Path(QStringLiteral("SaveText/") + QString::fromLatin1(seed));
+        QDir().mkpath(t.Path("SaveText"));
+        ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("fuzz/seeds/") + QString::fromLatin1(seed)), path));
+        const QByteArray older = Bytes(path);
+        QStringList expected = Read(path);
+        Open(path);
+        EXPECT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join('|').toStdString();
+        if (expected[1] == QStringLiteral("領収書")) {
+            EXPECT_EQ(c.Text("ComboBox5"), "現金");
+            expected[6] = c.Text("Edit1");  // the amount as the preview formats it
+        }
+        t.UserClick("actSave");
+        EXPECT_EQ(Bytes(path), EncodeCp932(expected.join("\r\n") + "\r\n"));
+        EXPECT_EQ(Bytes(path).count("\r\n"), older.count("\r\n"));
+    }
+}
+
+// "支払方法" other than cash is a 16th line; the document opens with it, and an older program
+// that reads 15 lines reads the rest as before.
+TEST_F(Documents, PaymentOtherThanCashIsASixteenthLine) {
+    const struct {
+        int payment;
+        QStringList extra;
+    } cases[] = {
+        {0, {}},
+        {1, {"クレジットカード"}},
+        {2, {"その他"}},
+    };
+    for (const auto& k : cases) {
+        t.UserClick("actNew");
+        FillReceipt();
+        c.Activate("ComboBox5", k.payment);
+        const QString path = SaveAs(QStringLiteral("pay%1.txt").arg(k.payment));
+        const QStringList lines = Read(path);
+        ASSERT_EQ(lines.size(), 15 + k.extra.size()) << k.payment;
+        EXPECT_EQ(lines.mid(15), k.extra);
+
+        t.UserClick("actNew");
+        EXPECT_EQ(c.CurrentIndex("ComboBox5"), 0);
+        Open(path);
+        EXPECT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join('|').toStdString();
+        EXPECT_EQ(c.CurrentIndex("ComboBox5"), k.payment);
+        t.UserClick("actSave");
+        EXPECT_EQ(Read(path).mid(15), k.extra);
+    }
+}
+
 TEST_F(Documents, ReceiptTaxStatesAndWesternDatesRoundTrip) {
     const struct {
         const char* name;

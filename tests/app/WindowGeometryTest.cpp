@@ -25,6 +25,22 @@ TEST(WindowGeometryTest, CentredPosition) {
         EXPECT_EQ(CentredPosition(c.screen, c.window), c.expected) << c.window.width() << "x" << c.window.height();
 }
 
+TEST(WindowGeometryTest, CentredWithinTheAvailableArea) {
+    const struct {
+        ScreenRects screen;
+        QSize window;
+        QPoint expected;
+    } cases[] = {
+        {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}, {1284, 818}, {318, 131}},  // room enough: centred on the screen
+        {{{0, 0, 1366, 768}, {0, 0, 1366, 728}}, {1284, 728}, {41, 0}},       // as high as the area: at its top
+        {{{0, 0, 1280, 800}, {0, 27, 1280, 773}}, {1280, 760}, {0, 27}},      // below the top panel
+        {{{0, 0, 1366, 768}, {0, 0, 1366, 728}}, {1284, 900}, {41, 0}},       // higher than the area: title bar in view
+        {{{1920, 0, 1366, 768}, {1920, 0, 1366, 768}}, {1000, 600}, {2103, 84}},  // a second screen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredWithinArea(c.screen, c.window), c.expected) << c.window.width() << "x" << c.window.height();
+}
+
 TEST(WindowGeometryTest, DraggedSizesGoInStepsOfSixteen) {
     EXPECT_EQ(SteppedWindowSize({1500, 1000}), QSize(1488, 992));
     EXPECT_EQ(SteppedWindowSize({1488, 992}), QSize(1488, 992));

@@ -3,6 +3,7 @@ target_sources(core_tests PRIVATE
   app/DocumentMenuTest.cpp
   app/PaperSelectionTest.cpp
   app/PdfExportTest.cpp
+  app/PostcodePageTest.cpp
   app/SettingsTest.cpp
   app/SampleFormsTest.cpp
   app/WindowGeometryTest.cpp

@@ -62,6 +62,37 @@ TEST_F(CompanyRecords, SavedBlocksComeBackWhole) {
     EXPECT_TRUE(t.dialogs.messages.empty());
 }
 
+// The issuer's kind follows the six lines only when it is not "営業": a record of a business is
+// written, and an older record read and written back, byte for byte as before.
+TEST_F(CompanyRecords, IssuerKindIsASeventhLineOnlyWhenNotABusiness) {
+    Unlock();
+    const QByteArray older = EncodeCp932("100-0001\r\n東京都千代田区\r\n山田医院\r\n03-0000-0000\r\n\r\nT7000012050002\r\n");
+    t.WriteFile("SaveText/CompanyData_R.txt", older);
+    c.Activate("ComboBox4", 1);
+    c.Click("Button72");
+    EXPECT_EQ(c.Text("ComboBox4"), "営業");  // an older record is a business's
+    c.Click("Button71");
+    EXPECT_EQ(FileBytes("CompanyData_R.txt"), older);
+
+    c.Activate("ComboBox4", 1);
+    c.Click("Button71");
+    EXPECT_EQ(FileBytes("CompanyData_R.txt"), older + EncodeCp932("医師・医療法人・士業など\r\n"));
+    c.Activate("ComboBox4", 0);
+    c.Click("Button72");
+    EXPECT_EQ(c.Text("ComboBox4"), "医師・医療法人・士業など");
+    EXPECT_EQ(c.Text("Edit43"), "T7000012050002");
+
+    // A seventh line this version does not know reads as a business, as does a missing file.
+    t.WriteFile("SaveText/CompanyData_R.txt", older + EncodeCp932("病院\r\n"));
+    c.Click("Button72");
+    EXPECT_EQ(c.Text("ComboBox4"), "営業");
+    c.Activate("ComboBox4", 1);
+    QFile::remove(t.Path("SaveText/CompanyData_R.txt"));
+    c.Click("Button72");
+    EXPECT_EQ(c.Text("ComboBox4"), "営業");
+    EXPECT_TRUE(t.dialogs.messages.empty());
+}
+
 TEST_F(CompanyRecords, MissingAndShortRecords) {
     Unlock();
     Fill(ShipperRecord(), "y");

@@ -116,6 +116,18 @@ TEST_F(ReceiptPrintRun, AReceiptThatNeedsAStampSaysSoAfterTheRunsOwnText) {
     EXPECT_EQ(port.sentTitles, QStringList{QStringLiteral("トバロ領収書_PRINTER-SPOOL")});
 }
 
+// An issuer whose receipts are not of a business is never reminded of a stamp, at any amount.
+TEST_F(ReceiptPrintRun, AnExemptIssuerIsNotRemindedOfAStamp) {
+    t.controls.SetChecked(QStringLiteral("CheckBox11"), true);  // the standard-only state
+    t.controls.SetChecked(QStringLiteral("CheckBox11"), false);
+    t.controls.Activate(QStringLiteral("ComboBox4"), 1);  // "医師・医療法人・士業など"
+    t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("1000000"));
+    t.controls.Click(QStringLiteral("Button11"));
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書を印刷しました"));
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StampDutyNote")), QString());
+    EXPECT_EQ(port.sentTitles, QStringList{QStringLiteral("トバロ領収書_PRINTER-SPOOL")});
+}
+
 TEST_F(ReceiptPrintRun, ImagePrintCopiesThePreviewAcrossTheSheet) {
     t.controls.Click(QStringLiteral("Button12"));
     // 1035 x 730 preview dots across a 1035-dot sheet.

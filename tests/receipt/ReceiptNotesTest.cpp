@@ -1,11 +1,6 @@
 #include "receipt/ReceiptNotes.h"
 
-#include "app/Handlers.h"
-#include "receipt/ReceiptDate.h"
-#include "session/LoadLayout.h"
-#include "session/PaperListLoad.h"
-#include "ShellFolders.h"
-#include "TestSupport.h"
+#include "SampleReceipt.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +10,7 @@ namespace {
 // draws the tax and the amount without tax of both groups.
 struct ReceiptNotes : ::testing::Test {
     void SetUp() override {
-        PutSampleForms(t.dir.path());
-        const WorkingDirectory listFolder(t.dir.path());
-        ASSERT_TRUE(LoadPaperList(s));
-        RegisterHandlers(s);
-        s.now = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); };
-        StartReceiptDate(s);
-        LoadLayoutDefinition(s);
-        c.SetChecked("CheckBox11", true);  // the standard-only state, as a paper selection leaves it
-        c.SetChecked("CheckBox11", false);
-        c.SetText("Edit17", "10");
+        ASSERT_TRUE(StartSampleReceipt(t));
         c.SetText("Edit44", "8");
     }
 
@@ -142,4 +128,70 @@ TEST_F(ReceiptNotes, RegistrationNumberWarnsBesideTheFieldWhilePrinted) {
     Preview();
     EXPECT_EQ(c.Text("RegistrationNumberNote"), QString());
     EXPECT_TRUE(t.dialogs.messages.empty());  // a warning, never a question
+}
+
+// Receipts of an issuer whose business is not trade need no stamp at any amount; a card payment
+// needs none when the receipt says so, and the note tells which.
+TEST_F(ReceiptNotes, StampNoteKnowsExemptIssuersAndCardPayments) {
+    const QString card = QStringLiteral("クレジットカード払いのため印紙不要");
+    const QString unstated = QStringLiteral("（カード払いの記載で不要）");
+    const QString due = QStringLiteral("収入印紙 200円が必要です");
+    const struct {
+        const char* what;
+        int issuerKind, payment;
+        const char* amount;
+        QString proviso, extraLine;
+        QString note, notice;
+    } cases[] = {
+        {"exempt issuer at a million", 1, 0, "1000000", {}, {}, {}, {}},
+        {"exempt issuer paid by card", 1, 1, "1000000", {}, {}, {}, {}},
+        {"business at a million", 0, 0, "1000000", {}, {}, k200, due},
+        {"card at 55,000, the proviso says so", 0, 1, "55000", QStringLiteral("お品代　クレジットカード利用"), {}, card, {}},
+        {"card at 55,000, half-width in the extra line", 0, 1, "55000", {}, QStringLiteral("[ｸﾚｼﾞｯﾄｶｰﾄﾞ決済]"), card, {}},
+        {"card at 55,000, not said", 0, 1, "55000", QStringLiteral("お品代"), {}, k200 + unstated, due},
+        {"card below the exemption", 0, 1, "49999", {}, {}, {}, {}},
+        {"other payment at 55,000", 0, 2, "55000", QStringLiteral("クレジットカード利用"), {}, k200, due},
+    };
+    s.receipt.GTAX = 2;  // the tax is not on the receipt: the amount with tax decides
+    for (const auto& k : cases) {
+        c.Activate("ComboBox4", k.issuerKind);
+        c.Activate("ComboBox5", k.payment);
+        c.SetText("Edit3", k.proviso);
+        c.SetText("Edit18", k.extraLine);
+        c.SetText("Edit1", QString::fromLatin1(k.amount));
+        EXPECT_EQ(Preview(), k.note) << k.what;
+        EXPECT_EQ(StampDutyNotice(s), k.notice) << k.what;
+    }
+}
+
+TEST_F(ReceiptNotes, ChoicesListsAndTheCardButton) {
+    EXPECT_EQ(c.Items("ComboBox4"), QStringList({"営業", "医師・医療法人・士業など"}));
+    EXPECT_EQ(c.Items("ComboBox5"), QStringList({"現金", "クレジットカード", "その他"}));
+    EXPECT_EQ(c.Text("ComboBox4"), "営業");
+    EXPECT_EQ(c.Text("ComboBox5"), "現金");
+
+    // A changed choice takes the note of the last preview away, as a changed amount does.
+    s.receipt.GTAX = 2;
+    c.SetText("Edit1", "55000");
+    EXPECT_EQ(Preview(), k200);
+    c.Activate("ComboBox5", 1);
+    EXPECT_EQ(c.Text("StampDutyNote"), QString());
+
+    // The proviso carries the card payment only when asked, once.
+    c.SetText("Edit3", QStringLiteral("お品代"));
+    EXPECT_EQ(Preview(), k200 + QStringLiteral("（カード払いの記載で不要）"));
+    EXPECT_EQ(c.Text("Edit3"), QStringLiteral("お品代"));
+    c.Click("Button98");
+    c.Click("Button98");
+    EXPECT_EQ(c.Text("Edit3"), QStringLiteral("お品代　クレジットカード利用"));
+    EXPECT_EQ(Preview(), QStringLiteral("クレジットカード払いのため印紙不要"));
+    c.SetText("Edit3", QStringLiteral("　"));
+    c.Click("Button98");
+    EXPECT_EQ(c.Text("Edit3"), QStringLiteral("クレジットカード利用"));
+
+    // "全入力クリア" pays in cash again; the issuer's kind belongs to the issuer and stays.
+    c.Activate("ComboBox4", 1);
+    c.Click("Button5");
+    EXPECT_EQ(c.Text("ComboBox5"), "現金");
+    EXPECT_EQ(c.Text("ComboBox4"), "医師・医療法人・士業など");
 }

@@ -1,13 +1,8 @@
 #include "receipt/ReceiptChain.h"
 
-#include "app/Handlers.h"
-#include "receipt/ReceiptDate.h"
 #include "render/Jpeg.h"
 #include "render/Units.h"
-#include "session/LoadLayout.h"
-#include "session/PaperListLoad.h"
-#include "ShellFolders.h"
-#include "TestSupport.h"
+#include "SampleReceipt.h"
 
 #include <QImage>
 #include <QRect>
@@ -19,18 +14,9 @@ namespace {
 // A whole session over a copy of the sample forms with the receipt 146 x 103 loaded.
 struct ReceiptOnPaper : ::testing::Test {
     void SetUp() override {
-        PutSampleForms(t.dir.path());
-        const WorkingDirectory listFolder(t.dir.path());
-        ASSERT_TRUE(LoadPaperList(s));
         c.SetItems("ComboBox2", {"IPAGothic"});
         c.SetCurrentIndex("ComboBox2", 0);
-        RegisterHandlers(s);
-        s.now = [] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); };
-        StartReceiptDate(s);
-        LoadLayoutDefinition(s);
-        c.SetChecked("CheckBox11", true);  // the standard-only state, as a paper selection leaves it
-        c.SetChecked("CheckBox11", false);
-        c.SetText("Edit17", "10");
+        ASSERT_TRUE(StartSampleReceipt(t));
         scan = ReadJpeg(t.Path("forms/receipt_146x103.jpg")).convertToFormat(QImage::Format_RGB32);
         t.host.calls.clear();
     }

@@ -1,4 +1,5 @@
 target_sources(core_tests PRIVATE
+  session/AddPaperTest.cpp
   session/DataFolderTest.cpp
   session/LoadLayoutTest.cpp
   session/PaperImageTest.cpp

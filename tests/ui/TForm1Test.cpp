@@ -9,8 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,8 +29,10 @@ struct TForm1Test : ::testing::Test {
     void SetUp() override {
         PutSampleForms(dir.path());
         PutQuietSettings(dir.path());
-        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'));
+        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'), kScreen);
     }
+    // A screen with room for the window at its designed size.
+    const ScreenRects kScreen{{0, 0, 1600, 1000}, {0, 0, 1600, 1000}};
     template <typename W = QWidget>
     W* Widget(const QString& name) {
         return form->findChild<W*>(name);
@@ -78,6 +78,7 @@ TEST_F(TForm1Test, InitialStatesAndLayout) {
     EXPECT_EQ(c.Text(QStringLiteral("Button70")), QStringLiteral("用紙タイプ"));
     EXPECT_EQ(c.Text(QStringLiteral("Button22")), QStringLiteral("ｺﾝﾎﾟｰﾈﾝﾄ・ｻｲｽﾞ"));
 
+    form->show();  // the scrolling columns take their sizes when shown
     auto* pages = Widget<QTabWidget>(QStringLiteral("PageControl1"));
     EXPECT_EQ(pages->tabPosition(), QTabWidget::South);
     EXPECT_EQ(c.Items(QStringLiteral("PageControl1")), (QStringList{QStringLiteral("領収書"), QStringLiteral("配送伝票")}));
@@ -117,7 +118,7 @@ TEST_F(TForm1Test, TheSizeLockBindsTheUserOnly) {
     const int lowest = form->menuBar()->sizeHint().height() + 125 + 638 + 24 + 10;
     EXPECT_EQ(form->minimumSize(), form->maximumSize());  // "ウィンドウ・ロック" starts checked
 
-    // The test screen is 800 pixels wide and lower than the window's lowest height.
+    // The program sizes a locked window itself; this size is as low as the window goes.
     form->resize(QSize(760, lowest));
     EXPECT_EQ(form->size(), QSize(760, lowest));
     EXPECT_EQ(form->maximumSize(), QSize(760, lowest));
@@ -152,7 +153,7 @@ TEST_F(TForm1Test, MaximisedTheWindowStaysMaximised) {
 
 TEST_F(TForm1Test, TheWindowStaysWithinTheScreen) {
     form->show();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect area = kScreen.available;
     form->resize(area.width() + 300, form->height());
     EXPECT_LE(form->frameGeometry().width(), area.width());
     EXPECT_GE(form->frameGeometry().left(), area.left());
@@ -181,6 +182,38 @@ TEST_F(TForm1Test, ReceiptNotesShowBesideTheirInputs) {
     }
     EXPECT_GE(Widget(QStringLiteral("Edit43"))->width(), 150);
     EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), pageWidth);
+}
+
+// The choices come from the program, the user's choice and buttons reach it, and the invoice
+// note shows under the registration number without widening the page.
+TEST_F(TForm1Test, InvoiceControlsOnTheReceiptPage) {
+    ASSERT_TRUE(form->StartedUp());
+    form->show();
+    Controls& c = form->controls();
+    const int pageWidth = Widget(QStringLiteral("Panel7"))->width();
+    auto* kind = Widget<QComboBox>(QStringLiteral("ComboBox4"));
+    auto* payment = Widget<QComboBox>(QStringLiteral("ComboBox5"));
+    ASSERT_TRUE(kind && payment);
+    EXPECT_EQ(kind->count(), 2);
+    EXPECT_EQ(payment->currentText(), QStringLiteral("現金"));
+    payment->setCurrentIndex(1);
+    emit payment->activated(1);
+    EXPECT_EQ(c.Text(QStringLiteral("ComboBox5")), QStringLiteral("クレジットカード"));
+
+    QTest::mouseClick(Widget(QStringLiteral("Button96")), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("上様"));
+    QTest::mouseClick(Widget(QStringLiteral("Button98")), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("クレジットカード利用"));
+
+    c.SetChecked(QStringLiteral("CheckBox10"), true);
+    c.SetText(QStringLiteral("Edit9"), QString());
+    c.Click(QStringLiteral("Button8"));
+    QTest::qWait(10);
+    auto* note = Widget<QLabel>(QStringLiteral("InvoiceItemsNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("適格簡易請求書の記載事項：発行者名、登録番号"))) << note->text().toStdString();
+    EXPECT_EQ(Widget(QStringLiteral("Panel7"))->width(), pageWidth);
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(TForm1Test, TheTimerFiresOnceAsAClick) {

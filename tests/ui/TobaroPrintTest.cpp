@@ -177,6 +177,31 @@ TEST_F(TobaroPrint, ACsvBatchPrintsItsGoodRowsAndNamesEachBadOne) {
     for (int box = 0; box < want.size(); ++box) EXPECT_TRUE(WithinOneDot(got[box], want[box])) << "box " << box;
 }
 
+TEST_F(TobaroPrint, APostcodeThatDisagreesWithItsAddressIsAWarningAndEmptyAddressesAreFilled) {
+    // Line 2 agrees, line 3 gives Kyoto's postcode to an Osaka address, line 4 has no address.
+    const QString csv = t.Path(QStringLiteral("postcodes.csv"));
+    t.WriteFile(QStringLiteral("postcodes.csv"),
+                QStringLiteral("用紙,お届け先 郵便番号,お届け先 住所１,お届け先 氏名\r\n"
+                               "%1,100-0001,東京都千代田区千代田1-1,佐藤 花子\r\n"
+                               "%1,604-8001,大阪府大阪市北区梅田1-2-3,鈴木 一郎\r\n"
+                               "%1,5300001,,田中 次郎\r\n")
+                    .arg(kDeliveryPaper)
+                    .toUtf8());
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--fill-address"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    QStringList rows;
+    for (const QString& line : run.err.split(u'\n'))
+        if (line.startsWith(csv + u':')) rows << line.mid(csv.size() + 1);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("3: 郵便番号と住所が一致しません：〒604-8001 は京都府京都市中京区です")})
+        << run.err.toStdString();
+    EXPECT_EQ(PageSizes(pdf).size(), 3);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    // The typed address as it was, and the filled one.
+    EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田1-2-3")), 1) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田")), 2) << text.toStdString();
+}
+
 // The ink of a page in horizontal bands: a text or line out of place moves its band's bounds.
 QVector<QRect> InkByBands(const QImage& page, int bands) {
     QVector<QRect> inks;

@@ -5,10 +5,12 @@ if(TARGET ui_tests)
   target_sources(ui_tests PRIVATE
     ui/ControlBindingTest.cpp
     ui/EntryPointTest.cpp
+    ui/PaperEditorTest.cpp
     ui/PreviewWindowsTest.cpp
     ui/QtDialogsTest.cpp
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
+    ui/WindowFitTest.cpp
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp

@@ -80,7 +80,8 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     for (const QString& input : o.inputs) inputs << Absolute(input);
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     const BatchSettings settings{Absolute(o.formsFolder),
-                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName};
+                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
+                                 o.fillAddress};
 
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
@@ -103,6 +104,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     Progress progress(err, static_cast<int>(slips.size()), japanese);
     for (const BatchSlip& slip : slips) {
         const QString refusal = batch.Print(slip, *output.slips);
+        for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
         progress.SlipDone(refusal.isEmpty());
     }

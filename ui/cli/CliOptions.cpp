@@ -64,6 +64,10 @@ ParsedOptions ParseOptions(const QStringList& arguments, bool ja) {
             o.allowCut = true;
             continue;
         }
+        if (argument == QStringLiteral("--fill-address")) {
+            o.fillAddress = true;
+            continue;
+        }
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.left(equals);
         const ValueOption* option = ValueOptionNamed(name);

@@ -12,6 +12,7 @@ struct CliOptions {
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
     bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
+    bool fillAddress = false;  // empty address lines from the postcodes
     QString formsFolder = QStringLiteral(".");
     QString fontName;
     QString settingsFile;  // empty: the window's settings file

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "base/TextDocument.h"
+#include "editor/LayoutItems.h"
+
+#include <QMap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct Session;
+
+// Key -> value in millimetres (or a switch's number).
+using LayoutValues = QMap<QString, double>;
+
+// Edits the layout of the paper selected in the session: values go into the session's layout
+// record, so the page's own composition chain draws them on the preview as it prints them, and
+// into the layout file's text, which is written back with only those values changed.
+class LayoutEditor {
+public:
+    explicit LayoutEditor(Session& session);
+
+    // Reads the selected paper's layout file; the message for the user when it cannot be read.
+    QString Open();
+    const QString& Kind() const { return kind_; }
+    const QString& Path() const { return path_; }
+    const std::vector<LayoutItem>& Items() const;
+
+    double Value(const QString& key) const;
+    void SetValues(const LayoutValues& values);
+    bool Modified() const { return document_.Bytes() != saved_; }
+    // Writes the layout file whole; the message for the user when it cannot be written.
+    QString Save();
+
+    // The item's position keys (X and Y) with their values; boxes a row leaves at 0 are left out,
+    // so that they stay there.
+    LayoutValues Positions(int item) const;
+    // Position values moved by (dx, dy) mm: X keys by dx, Y keys by dy.
+    static LayoutValues Shifted(const LayoutValues& positions, double dxMm, double dyMm);
+    // The values after moving the item by (dx, dy) mm.
+    LayoutValues Moved(int item, double dxMm, double dyMm) const { return Shifted(Positions(item), dxMm, dyMm); }
+    // The values that put the item's row of boxes from the centre `first` to the centre `last`
+    // (mm), its row on their mean height; empty for an item without boxes.
+    LayoutValues BoxesFitted(int item, QPointF first, QPointF last) const;
+
+    // Fills the page's empty fields with sample texts, so that every item shows; Restore empties
+    // them again.
+    void FillSamples();
+    void RemoveSamples();
+
+    // The page's composition chain on the preview, then the items measured (AppError from the
+    // chain goes to the caller).
+    void Redraw();
+    // Each item's rectangle in preview dots as last drawn; where the chain drew nothing, the
+    // rectangle its keys span.
+    const std::vector<QRect>& ItemRects() const { return rects_; }
+    // The smallest item under the point (preview dots); -1 for none.
+    int ItemAt(QPoint dots) const;
+
+private:
+    double* Field(const QString& key) const;
+    QRect RectFromKeys(const LayoutItem& item) const;
+    void MeasureItems();
+
+    Session& session_;
+    QString kind_;
+    QString path_;
+    TextDocument document_;
+    QByteArray saved_;
+    std::vector<QRect> rects_;
+    QStringList filledSamples_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct Session;
+
+// The items of a slip that the paper editor shows and moves: each is drawn by one placement of
+// the slip's composition chain and has the layout keys whose names begin with its prefixes
+// ("TO_POSTCODE" has "[TO-POSTCODE]", "[TO-POSTCODE-H]", "[TO-POSTCODE-Y]", "[TO-POSTCODE-X1]"...).
+
+struct LayoutItem {
+    QString caption;          // as the page calls the item
+    void (*place)(Session&);  // the chain's placement that draws it
+    QString enabledBy;        // the input field whose enabled state decides whether the chain draws it; empty: always
+    QStringList prefixes;     // field names of the layout record
+};
+
+// What a key sets, from the end of its name.
+enum class KeyRole { Switch, X, Y, Size };
+
+struct ItemKey {
+    QString key;  // "[TO-POSTCODE-X1]"
+    KeyRole role;
+    int box = 0;  // the box's number for "-X1".."-X13" of a row of boxes; 0 otherwise
+};
+
+// Whether a position key is horizontal ("-X", "-X1", "-X2"...); otherwise it is vertical.
+bool IsHorizontalKey(const QString& key);
+
+// The items of a paper kind (PaperKind::Receipt or PaperKind::Delivery), in the chain's order.
+const std::vector<LayoutItem>& LayoutItemsOf(const QString& kind);
+
+// The number keys of an item, in the layout record's order.
+std::vector<ItemKey> KeysOf(const QString& kind, const LayoutItem& item);
+
+// The keys of the item's row of boxes ("-X1", "-X2", ... of at least three boxes), by box number;
+// empty for an item without one.
+std::vector<ItemKey> BoxKeysOf(const QString& kind, const LayoutItem& item);

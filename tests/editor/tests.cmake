@@ -1,0 +1,4 @@
+target_sources(core_tests PRIVATE
+  editor/EditorGeometryTest.cpp
+  editor/LayoutEditorTest.cpp
+)
