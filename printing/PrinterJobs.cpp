@@ -5,6 +5,7 @@
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
+#include "printing/PrinterSheets.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptNotes.h"
 #include "render/BitmapUtils.h"
@@ -108,14 +109,16 @@ void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorre
 }
 
 void PrintReceipt(Session& session) {
-    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Receipt, std::nullopt);
+    PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
+    if (!port) return;
+    PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt);
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
     if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
 }
 
 void PrintDeliverySlip(Session& session) {
-    PrintPageOfKind(session, PrinterForRun(session), PaperKind::Delivery, std::nullopt);
+    if (PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session))) PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt);
 }
 
 void PrintPreviewImage(Session& session) {

@@ -43,6 +43,11 @@ public:
         if (const Printer* p = Find(current)) return p->device;
         throw AppError(NoPrinterMessage());
     }
+    // The sheets every printer offers; the port's own answer (the sheet of Device()) when none.
+    std::optional<PrinterSheets> sheets;
+    std::optional<PrinterSheet> usedSheet;  // the last sheet asked for
+    PrinterSheets Sheets() override { return sheets ? *sheets : PrinterPort::Sheets(); }
+    void UseSheet(const PrinterSheet& sheet) override { usedSheet = sheet; }
     DrawingSurface& Page() override { return page; }
     void SetJobTitle(const QString& title) override {
         title_ = title;
