@@ -4,6 +4,7 @@
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
 #include "render/Units.h"
+#include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
 #include <cmath>
@@ -75,6 +76,7 @@ SheetFit UseSheetForPaper(Session& session, PrinterPort& port, const PrintCorrec
 }
 
 PrinterPort* PrinterForPaper(Session& session, const PrintCorrection& correction) {
+    RequirePaperLoaded(session);  // a paper that did not load has no size to hold
     PrinterPort& port = PrinterForRun(session);
     const SheetFit fit = UseSheetForPaper(session, port, correction);
     if (!fit.Cut()) return &port;

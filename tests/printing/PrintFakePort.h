@@ -90,6 +90,9 @@ public:
         return {dpi, dpi, 30 * f, 40 * f, 1035 * f, 2000 * f, 960 * f, 1900 * f, 1};
     }
 
+    // A sheet that holds every sample paper: A4 at 180 dpi, printable to its edges.
+    static PrinterDevice A4() { return {180, 180, 0, 0, 1488, 2105, 1488, 2105, 1}; }
+
 private:
     const Printer* Find(const QString& name) const {
         for (const Printer& p : printers)
