@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "base/AppError.h"
 #include "delivery/DeliveryPostcodes.h"
+#include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterJobs.h"
@@ -194,6 +195,8 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         if (!refusal.isEmpty()) return refusal;
         CheckPostcodes();
 
+        // The boxes are measured on the preview: its face is the slip's, as a choice in the window makes it.
+        UseSlipFace(session_, Face());
         measure_.SetDevice(output.Device(session_));
         measure_.Page().SetFontFace(Face());
         PrintSlipPage(session_, measure_, output.Correction(session_));

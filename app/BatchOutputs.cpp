@@ -53,9 +53,12 @@ void JpegSlips::Print(Session& session, const QString& face) {
     ++written_;
 }
 
-PrinterSlips::PrinterSlips(PrinterPort& port, const QString& printer) : port_(port), printer_(printer) {
+PrinterSlips::PrinterSlips(PrinterPort& port, const QString& printer, bool allowCut)
+    : port_(port), printer_(printer), allowCut_(allowCut) {
     port_.SelectPrinter(printer_);
 }
+
+void PrinterSlips::PaperSelected(Session& session) { sheet_ = UseSheetForPaper(session, port_, Correction(session)); }
 
 PrinterDevice PrinterSlips::Device(Session&) { return port_.Device(); }
 
@@ -65,6 +68,7 @@ PrintCorrection PrinterSlips::Correction(Session& session) {
 }
 
 void PrinterSlips::Print(Session& session, const QString& face) {
+    if (sheet_.Cut() && !allowCut_) throw AppError(SheetCutText(sheet_));
     port_.Page().SetFontFace(face);
     if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))
         throw NotIssuedAgain();

@@ -2,6 +2,7 @@
 
 #include "app/Batch.h"
 #include "printing/PdfPagesPort.h"
+#include "printing/PrinterSheets.h"
 
 class LedgerIssueLog;
 class PrinterPort;
@@ -45,12 +46,13 @@ private:
 };
 
 // Each slip one job on a printer of the system, with the correction stored for that printer and
-// the paper in the settings file.
+// the paper in the settings file, on the printer's sheet that holds the paper. A slip whose paper
+// no sheet holds is refused with what falls off, unless `allowCut`.
 class PrinterSlips : public SlipOutput {
 public:
     // AppError when the system has no printer of that name.
-    PrinterSlips(PrinterPort& port, const QString& printer);
-    void PaperSelected(Session&) override {}
+    PrinterSlips(PrinterPort& port, const QString& printer, bool allowCut);
+    void PaperSelected(Session& session) override;
     PrinterDevice Device(Session&) override;
     PrintCorrection Correction(Session& session) override;
     void Print(Session& session, const QString& face) override;
@@ -58,4 +60,6 @@ public:
 private:
     PrinterPort& port_;
     QString printer_;
+    bool allowCut_;
+    SheetFit sheet_;  // of the selected paper
 };

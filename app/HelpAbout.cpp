@@ -58,6 +58,7 @@ void ShowHelp(Session& session) {
 }
 
 void ShowAbout(Session& session) {
-    const QString text = AboutText() + Lines(PostcodeDataLines(session));
+    // The postcode data's date and source follow the program's own lines.
+    const QString text = AboutText() + QStringLiteral("\r\n") + Lines(PostcodeDataLines(session));
     session.dialogs.Show({QStringLiteral("ソフトウェア情報"), text, MessageIcon::None, MessageButtons::Ok});
 }

@@ -16,8 +16,9 @@ int UnitSize(TextDocument::Encoding e) {
     return e == TextDocument::Encoding::Utf16Le || e == TextDocument::Encoding::Utf16Be ? 2 : 1;
 }
 
-// The code unit at `i` when it is CR or LF, else 0.
+// The code unit at `i` when it is CR or LF, else 0 (also past the end).
 char BreakAt(const QByteArray& b, qsizetype i, TextDocument::Encoding e) {
+    if (i >= b.size()) return 0;
     char c = 0;
     if (e == TextDocument::Encoding::Utf16Le && i + 1 < b.size() && b[i + 1] == 0) c = b[i];
     else if (e == TextDocument::Encoding::Utf16Be && i + 1 < b.size() && b[i] == 0) c = b[i + 1];

@@ -5,9 +5,9 @@
 #include "printing/PrinterPort.h"
 #include "receipt/ReceiptChain.h"
 #include "render/DrawingSurface.h"
+#include "render/FontFamilies.h"
 #include "session/Session.h"
 
-#include <QFont>
 #include <QFontDatabase>
 
 #ifdef TOBARO_HAVE_FONTCONFIG
@@ -49,8 +49,10 @@ QString SystemJapaneseSerif() {
 #endif
 }
 
+// The list holds the names Qt lists; a face named in another language is found under that name.
 void SelectListEntry(Session& s, const QString& name) {
-    s.controls.SetCurrentIndex(kFontList, IndexIgnoringCase(name, s.controls.Items(kFontList)));
+    const QString family = InstalledFamily(name);
+    s.controls.SetCurrentIndex(kFontList, IndexIgnoringCase(family.isEmpty() ? name : family, s.controls.Items(kFontList)));
 }
 
 void FillList(Session& s, const QStringList& families, bool selectPrinterFont) {
@@ -61,9 +63,7 @@ void FillList(Session& s, const QStringList& families, bool selectPrinterFont) {
 // A new entry chosen in the list: the kind's font becomes it, on paper and on the preview.
 void FontChosen(Session& s) {
     const QString chosen = s.controls.Text(kFontList);
-    SetPrinterFontName(s, chosen);
-    s.preview.Surface().SetFontFace(chosen);
-    s.preview.Surface().SetFontColor(Qt::black);
+    UseSlipFace(s, chosen);
     if (s.CurrentPaperKind == PaperKind::Receipt) {
         PreviewReceipt(s);
         s.ReceiptFontName = chosen;
@@ -82,9 +82,7 @@ int IndexIgnoringCase(const QString& text, const QStringList& list) {
     return -1;
 }
 
-bool FontIsInstalled(const QString& name) {
-    return !name.isEmpty() && IndexIgnoringCase(QFont(name).family(), QFontDatabase::families()) >= 0;
-}
+bool FontIsInstalled(const QString& name) { return !InstalledFamily(name).isEmpty(); }
 
 QString FallbackFontName() {
     const QString fallback = QStringLiteral("ＭＳ 明朝");
@@ -118,6 +116,12 @@ void SetPrinterFontName(Session& s, const QString& name) {
     if (!s.printer) return;
     s.printer->Page().SetFontFace(name);
     s.printer->Page().SetFontColor(Qt::black);
+}
+
+void UseSlipFace(Session& s, const QString& face) {
+    SetPrinterFontName(s, face);
+    s.preview.Surface().SetFontFace(face);
+    s.preview.Surface().SetFontColor(Qt::black);
 }
 
 void ListJapaneseFonts(Session& s) { FillList(s, JapaneseFontFamilies(), true); }

@@ -10,8 +10,7 @@ struct Session;
 // The position of the first entry equal to `text`, letter case ignored; -1 when none.
 int IndexIgnoringCase(const QString& text, const QStringList& list);
 
-// Whether a family of that name is installed (letter case ignored), after the font system has
-// read the name as it would for drawing.
+// Whether a face of that name is installed, named in any of its languages (letter case ignored).
 bool FontIsInstalled(const QString& name);
 // The face used in place of a remembered font that is not installed: "ＭＳ 明朝" where it is,
 // else the system's standard Japanese serif face.
@@ -35,6 +34,9 @@ void UseFontOfKind(Session& session, const QString& name);
 
 // The printer page's font name alone (the list and Edit42 follow later at start-up).
 void SetPrinterFontName(Session& session, const QString& name);
+// The face of the slips wherever choosing a font in the list sets it: the printer page's face
+// and the preview's, which the character boxes are measured in.
+void UseSlipFace(Session& session, const QString& face);
 // "日本語フォントのリスト": the Japanese families, the printer page's font selected among them.
 void ListJapaneseFonts(Session& session);
 

@@ -7,9 +7,11 @@ target_sources(tobaro_core PRIVATE
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h
 )
 
-# The system's standard Japanese serif face is the one fontconfig picks, where there is fontconfig.
+# The system's standard Japanese serif face is the one fontconfig picks, and a face's names in
+# every language are the ones fontconfig knows, where there is fontconfig.
 find_package(Fontconfig)
 if(Fontconfig_FOUND)
   target_link_libraries(tobaro_core PRIVATE Fontconfig::Fontconfig)
-  set_property(SOURCE documents/FontList.cpp APPEND PROPERTY COMPILE_DEFINITIONS TOBARO_HAVE_FONTCONFIG)
+  set_property(SOURCE documents/FontList.cpp render/FontFamilies.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+               TOBARO_HAVE_FONTCONFIG)
 endif()

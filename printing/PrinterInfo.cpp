@@ -3,7 +3,9 @@
 #include "base/AppError.h"
 #include "base/NumberText.h"
 #include "printing/PrinterPort.h"
+#include "printing/PrintCorrection.h"
 #include "printing/PrinterSelection.h"
+#include "printing/PrinterSheets.h"
 #include "render/Units.h"
 #include "session/Session.h"
 
@@ -60,7 +62,10 @@ QString PrinterInfoText(const QString& printerName, const PrinterDevice& d) {
 
 void ShowPrinterInfo(Session& session) {
     if (!session.printer || session.printer->CurrentPrinterName().isEmpty()) throw AppError(NoPrinterMessage());
+    // The sheet the selected paper would be printed on, and what falls off it.
+    const SheetFit fit = UseSheetForPaper(session, *session.printer, CurrentCorrection(session));
     const PrinterDevice device = session.printer->Device();
-    const QString text = PrinterInfoText(session.controls.Text(QStringLiteral("ComboBox1")), device);
+    QString text = PrinterInfoText(session.controls.Text(QStringLiteral("ComboBox1")), device);
+    if (fit.Cut()) text += QStringLiteral("\r\n\r\n") + SheetCutText(fit);
     session.dialogs.Show({QStringLiteral("印刷情報"), text, MessageIcon::None, MessageButtons::Ok});
 }

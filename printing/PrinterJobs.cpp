@@ -6,6 +6,7 @@
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
+#include "printing/PrinterSheets.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptNotes.h"
 #include "render/BitmapUtils.h"
@@ -109,9 +110,10 @@ void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorre
 }
 
 void PrintReceipt(Session& session) {
-    PrinterPort& port = PrinterForRun(session);
-    if (!IssueThrough(session, port.CurrentPrinterName(),
-                      [&] { PrintPageOfKind(session, port, PaperKind::Receipt, std::nullopt); }))
+    PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
+    if (!port) return;
+    if (!IssueThrough(session, port->CurrentPrinterName(),
+                      [&] { PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt); }))
         return;
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
@@ -119,9 +121,10 @@ void PrintReceipt(Session& session) {
 }
 
 void PrintDeliverySlip(Session& session) {
-    PrinterPort& port = PrinterForRun(session);
-    IssueThrough(session, port.CurrentPrinterName(),
-                 [&] { PrintPageOfKind(session, port, PaperKind::Delivery, std::nullopt); });
+    PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
+    if (!port) return;
+    IssueThrough(session, port->CurrentPrinterName(),
+                 [&] { PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt); });
 }
 
 void PrintPreviewImage(Session& session) {

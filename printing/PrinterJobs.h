@@ -34,11 +34,12 @@ void RunPageJob(Session& session, PrinterPort& port, const PrintRun& run, const 
 void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorrection> correction = std::nullopt);
 
 // "印刷" of the receipt page: the receipt's preview chain once more, on a page of the listed
-// printer, without the paper image and without text frames.
+// printer, without the paper image and without text frames. The page is the printer's sheet that
+// holds the paper (UseSheetForPaper); when none does, the user is asked first what falls off.
 void PrintReceipt(Session& session);
 
 // "印刷" of the delivery page: the delivery slip's preview chain on a page of the listed printer,
-// without the paper image; text frames print when "文字領域" shows them.
+// without the paper image; text frames print when "文字領域" shows them. The sheet as for receipts.
 void PrintDeliverySlip(Session& session);
 
 // "イメージ印刷" (developer mode): the preview surface, paper image and all, resized to the

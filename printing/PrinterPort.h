@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PrinterSheets.h"
 #include "render/RenderContext.h"
 
 #include <QImage>
@@ -21,8 +22,15 @@ public:
     virtual QString CurrentPrinterName() = 0;
     // Makes the named printer current with its own default settings.
     virtual void SelectPrinter(const QString& name) = 0;
-    // Device values of the current printer at its own resolution; AppError when there is none.
+    // Device values of the current printer at its own resolution, on the sheet of its jobs;
+    // AppError when there is none.
     virtual PrinterDevice Device() = 0;
+    // The sheets the current printer takes; a port that knows of no other has only the sheet
+    // Device() tells.
+    virtual PrinterSheets Sheets();
+    // The sheet of the jobs to come, one of Sheets(), until a printer is selected again; the
+    // printer's own settings in the system stay as they are.
+    virtual void UseSheet(const PrinterSheet&) {}
 
     // The page's surface. It lives as long as the port, so its font face, pen and font settings
     // carry from one job to the next; it draws only while a job is open.

@@ -7,6 +7,7 @@ target_sources(tobaro_core PRIVATE
   printing/PrinterJobs.cpp printing/PrinterJobs.h
   printing/PrinterPort.h
   printing/PrinterSelection.cpp printing/PrinterSelection.h
+  printing/PrinterSheets.cpp printing/PrinterSheets.h
   printing/PrintCorrection.cpp printing/PrintCorrection.h
   printing/TestSheet.cpp printing/TestSheet.h
 )

@@ -1,5 +1,7 @@
 #include "render/CellFont.h"
 
+#include "render/FontFamilies.h"
+
 #include <QFontMetrics>
 #include <QHash>
 
@@ -17,8 +19,10 @@ struct Cell {
     int height() const { return ascent + descent; }
 };
 
+// A face named in another language than the session's is drawn in the family Qt lists for it.
 QFont FontAt(const QString& face, int pixelSize) {
-    QFont font(face);
+    const QString family = InstalledFamily(face);
+    QFont font(family.isEmpty() ? face : family);
     font.setPixelSize(pixelSize);
     return font;
 }

@@ -3,6 +3,7 @@ target_sources(tobaro_core PRIVATE
   render/CellFont.cpp render/CellFont.h
   render/DrawingSurface.h
   render/FitWindow.cpp render/FitWindow.h
+  render/FontFamilies.cpp render/FontFamilies.h
   render/Jpeg.cpp render/Jpeg.h
   render/LineFinder.cpp render/LineFinder.h
   render/PainterSurface.cpp render/PainterSurface.h

@@ -5,6 +5,9 @@
 #   Tobaro_PLQ360  the same printer set to 360 dpi
 #   Tobaro_PLQ360_Bottom9  the printer at 360 dpi with a bottom margin of 9 pt on its passbook sheet
 #   Tobaro_Refusing  the same printer refusing every job
+#   Tobaro_PLQ180_PassbookOnly  the printer at 180 dpi with its passbook sheet alone (no other
+#                  fixed sheet, no custom sizes): a paper wider than 146 mm does not fit
+# Every queue but the last also takes a few fixed sheets and custom sizes up to 240 mm wide.
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +47,15 @@ sed 's/^\*ImageableArea Passbook\(.*\): "12 24 396 784"/*ImageableArea Passbook\
 grep -q '"12 9 396 784"' "$bottom9" || { echo "the passbook sheet's printable area was not found" >&2; exit 1; }
 add_queue Tobaro_PLQ360_Bottom9 360dpi "$bottom9"
 rm -f "$bottom9"
+
+# The printer with its passbook sheet alone.
+passbook=$(mktemp --suffix=.ppd)
+sed -E -e '/^\*(PageSize|PageRegion|ImageableArea|PaperDimension) (A5|B5|A4)\//d' \
+  -e '/^\*(VariablePaperSize|MaxMedia|HWMargins|CustomPageSize|ParamCustomPageSize)/d' \
+  "$fixtures/TobaroPLQ.ppd" >"$passbook"
+! grep -qE '^\*(PageSize (A5|B5|A4)|CustomPageSize)' "$passbook" || { echo "the other sheets were not removed" >&2; exit 1; }
+add_queue Tobaro_PLQ180_PassbookOnly 180dpi "$passbook"
+rm -f "$passbook"
 
 # A printer that refuses every job, for the failure paths.
 add_queue Tobaro_Refusing 180dpi

@@ -47,10 +47,10 @@ QString CupsPrinterPort::CurrentPrinterName() {
 void CupsPrinterPort::SelectPrinter(const QString& name) {
     std::optional<CupsPrinterDefaults> defaults = CupsPrinterDefaultsOf(name);
     if (!defaults) throw AppError(PrinterNotFoundMessage(name));
-    printer_ = Printer{name, std::move(*defaults)};
+    printer_ = Printer{name, *defaults, *defaults, std::nullopt};
 }
 
-const CupsPrinterPort::Printer& CupsPrinterPort::Current() {
+CupsPrinterPort::Printer& CupsPrinterPort::Current() {
     if (!printer_) CurrentPrinterName();
     if (!printer_) throw AppError(NoPrinterMessage());
     return *printer_;
@@ -60,6 +60,23 @@ PrinterDevice CupsPrinterPort::Device() {
     const CupsPrinterDefaults& printer = Current().defaults;
     return PrinterDeviceOf(printer.layout.fullRectPixels(printer.dpi), printer.layout.paintRectPixels(printer.dpi),
                            printer.dpi, printer.dpi, printer.colour);
+}
+
+PrinterSheets CupsPrinterPort::Sheets() {
+    Printer& printer = Current();
+    if (!printer.sheets) printer.sheets = CupsPrinterSheets(printer.name, printer.standard.layout);
+    return *printer.sheets;
+}
+
+void CupsPrinterPort::UseSheet(const PrinterSheet& sheet) {
+    Printer& printer = Current();
+    if (sheet == Sheets().standard) {
+        printer.defaults = printer.standard;
+        return;
+    }
+    std::optional<CupsPrinterDefaults> onSheet = CupsPrinterDefaultsOf(printer.name, &sheet);
+    if (!onSheet) throw AppError(PrinterNotFoundMessage(printer.name));
+    printer.defaults = std::move(*onSheet);
 }
 
 void CupsPrinterPort::BeginJob() {

@@ -21,6 +21,8 @@ public:
     QString CurrentPrinterName() override;
     void SelectPrinter(const QString& name) override;
     PrinterDevice Device() override;
+    PrinterSheets Sheets() override;
+    void UseSheet(const PrinterSheet& sheet) override;
     DrawingSurface& Page() override { return page_; }
     void SetJobTitle(const QString& title) override { title_ = title; }
     void BeginJob() override;
@@ -37,11 +39,13 @@ public:
 private:
     struct Printer {
         QString name;
-        CupsPrinterDefaults defaults;
+        CupsPrinterDefaults standard;  // the printer's own defaults
+        CupsPrinterDefaults defaults;  // of its jobs: the standard ones on the sheet in use
+        std::optional<PrinterSheets> sheets;  // read when first asked for
     };
     struct Job;
 
-    const Printer& Current();
+    Printer& Current();
 
     std::optional<Printer> printer_;
     std::unique_ptr<Job> job_;

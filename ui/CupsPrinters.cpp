@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -59,8 +60,9 @@ QPageSize PageSizeOf(const Paper& paper) {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 struct Ppd {
-    std::optional<Paper> paper;  // the default page size
+    std::optional<Paper> paper;  // the default page size, or the one asked for
     int highestDpi = 0;          // among the resolutions it offers
+    PrinterSheets sheets;        // every page size it offers and its custom sizes
 };
 
 // The QPrintUtils reading of "360dpi" or "360x180dpi": the horizontal dots per inch.
@@ -70,8 +72,26 @@ int PpdResolution(const char* choice) {
     return text.toInt();
 }
 
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+QSizeF PointsToMm(float width, float length) { return QSizeF(width * kMmPerPoint, length * kMmPerPoint); }
+
+// The key of a custom size in the PPD's terms, in whole points ("Custom.567x341"), none smaller
+// than the sheet asked for and within the sizes the printer takes: the page is laid out in whole
+// points, so that the job's sheet and the page agree to the dot.
+QByteArray CustomKey(const ppd_file_t& ppd, const QSizeF& mm) {
+    const auto points = [](double mm, float least, float most) {
+        return std::clamp(std::ceil(mm / kMmPerPoint - 0.01), std::ceil(double(least)), std::floor(double(most)));
+    };
+    return QStringLiteral("Custom.%1x%2")
+        .arg(points(mm.width(), ppd.custom_min[0], ppd.custom_max[0]))
+        .arg(points(mm.height(), ppd.custom_min[1], ppd.custom_max[1]))
+        .toUtf8();
+}
+
 // The printer's PPD with its defaults and the queue's own options marked; empty when it has none.
-std::optional<Ppd> ReadPpd(const cups_dest_t& dest) {
+// With `sheet` the paper is that sheet in place of the default page size.
+std::optional<Ppd> ReadPpd(const cups_dest_t& dest, const PrinterSheet* sheet) {
     const char* file = cupsGetPPD(dest.name);
     if (!file) return std::nullopt;
     ppd_file_t* ppd = ppdOpenFile(file);
@@ -81,12 +101,24 @@ std::optional<Ppd> ReadPpd(const cups_dest_t& dest) {
     cupsMarkOptions(ppd, dest.num_options, dest.options);
 
     Ppd read;
-    if (const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, "PageSize")) {
-        if (const ppd_size_t* size = ppdPageSize(ppd, choice->choice)) {
-            read.paper = Paper{QString::fromUtf8(size->name), QString::fromUtf8(choice->text),
-                               QSizeF(size->width, size->length),
-                               QMarginsF(size->left, size->length - size->top, size->width - size->right, size->bottom)};
-        }
+    const ppd_choice_t* choice = ppdFindMarkedChoice(ppd, "PageSize");
+    QByteArray key = choice ? QByteArray(choice->choice) : QByteArray();
+    if (sheet) key = sheet->key.isEmpty() ? CustomKey(*ppd, sheet->mm) : sheet->key.toUtf8();
+    if (const ppd_size_t* size = key.isEmpty() ? nullptr : ppdPageSize(ppd, key.constData())) {
+        const ppd_choice_t* named = ppdFindChoice(ppdFindOption(ppd, "PageSize"), size->name);
+        read.paper = Paper{QString::fromUtf8(key), QString::fromUtf8(named ? named->text : size->name),
+                           QSizeF(size->width, size->length),
+                           QMarginsF(size->left, size->length - size->top, size->width - size->right, size->bottom)};
+    }
+    for (int i = 0; i < ppd->num_sizes; ++i) {
+        const ppd_size_t& size = ppd->sizes[i];
+        if (qstrcmp(size.name, "Custom") == 0) continue;
+        read.sheets.fixed.append({QString::fromUtf8(size.name), PointsToMm(size.width, size.length)});
+        if (choice && qstrcmp(size.name, choice->choice) == 0) read.sheets.standard = read.sheets.fixed.last();
+    }
+    if (ppd->variable_sizes) {
+        read.sheets.customMin = PointsToMm(ppd->custom_min[0], ppd->custom_min[1]);
+        read.sheets.customMax = PointsToMm(ppd->custom_max[0], ppd->custom_max[1]);
     }
     if (const ppd_option_t* resolutions = ppdFindOption(ppd, "Resolution")) {
         for (int i = 0; i < resolutions->num_choices; ++i)
@@ -129,15 +161,22 @@ QString CupsDefaultPrinterName() {
     return {};
 }
 
-std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer) {
+namespace {
+
+Dests NamedDest(const QString& printer) {
     const QByteArray name = printer.section(u'/', 0, 0).toLocal8Bit();
     const QByteArray instance = printer.section(u'/', 1).toLocal8Bit();
-    const Dests dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
-                                      instance.isEmpty() ? nullptr : instance.constData()),
-                     DestsDeleter{1});
+    return Dests(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData()),
+                 DestsDeleter{1});
+}
+
+}  // namespace
+
+std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer, const PrinterSheet* sheet) {
+    const Dests dest = NamedDest(printer);
     if (!dest) return std::nullopt;
 
-    const std::optional<Ppd> ppd = ReadPpd(*dest);
+    const std::optional<Ppd> ppd = ReadPpd(*dest, sheet);
     const std::optional<Paper> paper = ppd && ppd->paper ? ppd->paper : DefaultMedia(dest.get());
     if (!paper) return std::nullopt;
 
@@ -151,6 +190,17 @@ std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer)
     const uint type = QString::fromUtf8(cupsGetOption("printer-type", dest->num_options, dest->options)).toUInt();
     defaults.colour = type & CUPS_PRINTER_COLOR;
     return defaults;
+}
+
+PrinterSheets CupsPrinterSheets(const QString& printer, const QPageLayout& standard) {
+    const QRectF full = standard.fullRect(QPageLayout::Millimeter);
+    PrinterSheets sheets;
+    if (const Dests dest = NamedDest(printer)) {
+        if (std::optional<Ppd> ppd = ReadPpd(*dest, nullptr)) sheets = std::move(ppd->sheets);
+    }
+    // The sheet in use is the standard one, also where the PPD marks none (a driverless printer).
+    if (sheets.standard.key.isEmpty()) sheets.standard.mm = full.size();
+    return sheets;
 }
 
 PrinterDevice PrinterDeviceOf(const QRect& paper, const QRect& page, int dpiX, int dpiY, bool colour) {

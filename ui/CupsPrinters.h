@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/PrinterSheets.h"
 #include "render/RenderContext.h"
 
 #include <QPageLayout>
@@ -27,8 +28,13 @@ struct CupsPrinterDefaults {
     bool colour = false;
 };
 
-// Empty when the system does not know the printer, or tells no paper for it.
-std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer);
+// Empty when the system does not know the printer, or tells no paper for it. With `sheet` (one
+// of CupsPrinterSheets) the paper is that sheet, with the printable area the PPD gives it.
+std::optional<CupsPrinterDefaults> CupsPrinterDefaultsOf(const QString& printer, const PrinterSheet* sheet = nullptr);
+
+// The sheets of the printer's PPD: its page sizes, the default among them, and its custom sizes
+// where it takes them. A printer without a PPD has only its default paper, laid out as `standard`.
+PrinterSheets CupsPrinterSheets(const QString& printer, const QPageLayout& standard);
 
 // Device values of a sheet `paper` with its printable area `page`, both in dots at `dpiX` x `dpiY`.
 PrinterDevice PrinterDeviceOf(const QRect& paper, const QRect& page, int dpiX, int dpiY, bool colour);

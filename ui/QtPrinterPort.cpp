@@ -74,6 +74,7 @@ void QtPrinterPort::Use(const QPrinterInfo& info) {
     printer->setResolution(dpi);
     printer->setFullPage(false);  // the page's origin is the printable area's corner
     printer_ = std::move(printer);
+    sheet_.reset();
 }
 
 QPrinter& QtPrinterPort::Current() {
@@ -85,9 +86,28 @@ QPrinter& QtPrinterPort::Current() {
 PrinterDevice QtPrinterPort::Device() {
     QPrinter& printer = Current();
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    if (sheet_) {
+        const int dpi = printer.resolution();
+        return PrinterDeviceOf(sheet_->layout.fullRectPixels(dpi), sheet_->layout.paintRectPixels(dpi), dpi, dpi,
+                               info.supportedColorModes().contains(QPrinter::Color));
+    }
     return PrinterDeviceOf(printer.paperRect(QPrinter::DevicePixel).toRect(),
                            printer.pageRect(QPrinter::DevicePixel).toRect(), printer.logicalDpiX(),
                            printer.logicalDpiY(), info.supportedColorModes().contains(QPrinter::Color));
+}
+
+PrinterSheets QtPrinterPort::Sheets() {
+    QPrinter& printer = Current();
+    return CupsPrinterSheets(printer.printerName(), printer.pageLayout());
+}
+
+void QtPrinterPort::UseSheet(const PrinterSheet& sheet) {
+    QPrinter& printer = Current();
+    sheet_.reset();
+    if (sheet == Sheets().standard) return;
+    const std::optional<CupsPrinterDefaults> onSheet = CupsPrinterDefaultsOf(printer.printerName(), &sheet);
+    if (!onSheet) throw AppError(PrinterNotFoundMessage(printer.printerName()));
+    sheet_ = Sheet{onSheet->layout, onSheet->paperKey};
 }
 
 void QtPrinterPort::BeginJob() {
@@ -98,7 +118,7 @@ void QtPrinterPort::BeginJob() {
     job->pdf.setOutputFormat(QPrinter::PdfFormat);
     job->pdf.setOutputFileName(job->Path());
     job->pdf.setResolution(printer.resolution());
-    job->pdf.setPageLayout(printer.pageLayout());
+    job->pdf.setPageLayout(sheet_ ? sheet_->layout : printer.pageLayout());
     job->pdf.setFullPage(false);
     job->pdf.setColorMode(printer.colorMode());
     job->pdf.setDocName(title_);
@@ -120,7 +140,8 @@ void QtPrinterPort::EndJob() {
         if (!QFile::copy(job->Path(), file)) throw AppError(QStringLiteral("%1 に書き込めません").arg(file));
         return;
     }
-    lastJobId_ = CupsSubmitPage(printer_->printerName(), job->Path(), title_, printer_->pageLayout().pageSize().key());
+    lastJobId_ = CupsSubmitPage(printer_->printerName(), job->Path(), title_,
+                                sheet_ ? sheet_->key : printer_->pageLayout().pageSize().key());
 }
 
 void QtPrinterPort::AbortJob() {
@@ -139,6 +160,7 @@ bool QtPrinterPort::ChoosePrinterInDialog() {
     QPrinter& printer = Current();
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted) return false;
+    sheet_.reset();  // the dialog's paper
     if (!printer.printerName().isEmpty()) {
         const int dpi = CupsDefaultResolution(printer.printerName());
         if (dpi > 0) printer.setResolution(dpi);

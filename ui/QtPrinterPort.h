@@ -3,7 +3,10 @@
 #include "printing/PrinterPort.h"
 #include "render/PainterSurface.h"
 
+#include <QPageLayout>
+
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QPrinterInfo;
@@ -22,6 +25,8 @@ public:
     QString CurrentPrinterName() override;
     void SelectPrinter(const QString& name) override;
     PrinterDevice Device() override;
+    PrinterSheets Sheets() override;
+    void UseSheet(const PrinterSheet& sheet) override;
     DrawingSurface& Page() override { return page_; }
     void SetJobTitle(const QString& title) override { title_ = title; }
     void BeginJob() override;
@@ -41,6 +46,12 @@ private:
     QPrinter& Current();
 
     std::unique_ptr<QPrinter> printer_;  // the current printer and its settings
+    // The sheet of the jobs where it is not the printer's default: its page and its name in CUPS.
+    struct Sheet {
+        QPageLayout layout;
+        QString key;
+    };
+    std::optional<Sheet> sheet_;
     std::unique_ptr<Job> job_;
     PainterSurface page_;
     QString title_;

@@ -81,11 +81,12 @@ TEST(HelpAboutTest, MenuBoxes) {
 
     EXPECT_EQ(t.dialogs.messages[1].caption, QStringLiteral("ソフトウェア情報"));
     const QStringList about = t.dialogs.messages[1].text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(about.size(), 7);
+    ASSERT_EQ(about.size(), 8);
     EXPECT_EQ(about[1], QStringLiteral("トバロ領収書/配送伝票 印字 for PLQプリンタ"));
     EXPECT_EQ(about[2], QStringLiteral("Tobaro_RH v1.00"));
     EXPECT_EQ(about[3], QString());
     EXPECT_EQ(about[6], QString());
+    EXPECT_EQ(about[7], QStringLiteral("郵便番号データ：なし"));  // this session has no index
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct PostcodePage : ::testing::Test {
     void SetUp() override {
         PutSampleForms(t.dir.path());
         PutQuietSettings(t.dir.path());
-        port.printers = {{QStringLiteral("P1"), {}}};
+        port.printers = {{QStringLiteral("P1"), FakePrinterPort::A4()}};
         port.current = QStringLiteral("P1");
         s.printer = &port;
         c.SetItems(QStringLiteral("PageControl1"), {PaperKind::Receipt, PaperKind::Delivery});

@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "layout/PaperList.h"
 #include "printing/PrintFakePort.h"
+#include "render/FontFamilies.h"
 #include "render/PainterSurface.h"
 #include "session/PaperListLoad.h"
 #include "ShellFolders.h"
@@ -117,6 +118,27 @@ TEST_F(FontChoice, RefillingTheListKeepsTheFontsAndSelectsThePrintersOne) {
     EXPECT_EQ(c.Text("ComboBox2"), "IPAMincho");
     EXPECT_EQ(s.ReceiptFontName, "IPAGothic");
     EXPECT_EQ(s.DeliveryFontName, "IPAMincho");
+}
+
+// Qt lists a face under the name of the session's language only; its other names find it too,
+// in the list as in the settings file, and a name is kept as the user wrote it.
+TEST_F(FontChoice, AFaceIsFoundByItsNameInAnyLanguage) {
+    const QStringList listed = QFontDatabase::families();
+    const struct {
+        const char* name;
+        const char* other;
+    } faces[] = {{"IPAMincho", "IPA明朝"}, {"ipa p明朝", "IPAPMincho"}, {"IPA Pゴシック", "ipapgothic"}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(FontIsInstalled(f.name));
+        EXPECT_TRUE(listed.contains(InstalledFamily(f.name)));
+        EXPECT_EQ(InstalledFamily(f.name), InstalledFamily(f.other));
+    }
+    EXPECT_TRUE(InstalledFamily("メイリオ").isEmpty());
+
+    UseFontOfKind(s, "IPA明朝");
+    EXPECT_EQ(c.Text("ComboBox2"), InstalledFamily("IPAMincho"));
+    EXPECT_EQ(port.page.FontFace(), "IPA明朝");
 }
 
 }  // namespace

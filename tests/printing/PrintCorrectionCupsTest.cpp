@@ -38,7 +38,9 @@ struct CorrectedOnPaper : ::testing::Test {
     void SetUp() override {
         REQUIRE_TEST_QUEUES();
         PutSampleForms(t.dir.path());
-        QImage blank(QImage(t.Path(kScan)).size(), QImage::Format_RGB888);
+        // A blank form as long as the marks reach and, with its cover offset, no wider than the
+        // passbook sheet, so that it prints on that sheet.
+        QImage blank(1000, 2000, QImage::Format_RGB888);
         blank.fill(Qt::white);
         ASSERT_TRUE(blank.save(t.Path(kScan), "JPG", 95));
         // The form's own items switched off, so that only the marks print.

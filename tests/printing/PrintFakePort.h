@@ -43,6 +43,11 @@ public:
         if (const Printer* p = Find(current)) return p->device;
         throw AppError(NoPrinterMessage());
     }
+    // The sheets every printer offers; the port's own answer (the sheet of Device()) when none.
+    std::optional<PrinterSheets> sheets;
+    std::optional<PrinterSheet> usedSheet;  // the last sheet asked for
+    PrinterSheets Sheets() override { return sheets ? *sheets : PrinterPort::Sheets(); }
+    void UseSheet(const PrinterSheet& sheet) override { usedSheet = sheet; }
     DrawingSurface& Page() override { return page; }
     void SetJobTitle(const QString& title) override {
         title_ = title;
@@ -84,6 +89,9 @@ public:
         const int f = dpi / 180;
         return {dpi, dpi, 30 * f, 40 * f, 1035 * f, 2000 * f, 960 * f, 1900 * f, 1};
     }
+
+    // A sheet that holds every sample paper: A4 at 180 dpi, printable to its edges.
+    static PrinterDevice A4() { return {180, 180, 0, 0, 1488, 2105, 1488, 2105, 1}; }
 
 private:
     const Printer* Find(const QString& name) const {

@@ -23,7 +23,7 @@ QString PdfFolder() {
 }  // namespace
 
 QString MissingTestQueues() {
-    for (const QString& queue : {kQueue180, kQueue360, kQueue360Bottom9}) {
+    for (const QString& queue : {kQueue180, kQueue360, kQueue360Bottom9, kQueuePassbookOnly}) {
         const QByteArray name = queue.toUtf8();
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
         if (!dest) return QStringLiteral("no print queue %1").arg(queue);

@@ -10,6 +10,8 @@
 inline const QString kQueue180 = QStringLiteral("Tobaro_PLQ180");
 inline const QString kQueue360 = QStringLiteral("Tobaro_PLQ360");
 inline const QString kQueue360Bottom9 = QStringLiteral("Tobaro_PLQ360_Bottom9");  // bottom margin 9 pt
+// The passbook sheet alone: no other fixed sheet, no custom sizes.
+inline const QString kQueuePassbookOnly = QStringLiteral("Tobaro_PLQ180_PassbookOnly");
 
 // Empty when the test queues are there; otherwise why not. Tests skip on a developer machine
 // without them but fail under CI, where scripts/test.sh has set them up.

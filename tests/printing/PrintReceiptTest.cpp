@@ -98,7 +98,10 @@ TEST_F(ReceiptOnPaper, InkLandsAtTheLayoutsMillimetresAtAnyResolution) {
     for (const QString& queue : {kQueue180, kQueue360}) {
         SCOPED_TRACE(queue.toStdString());
         const QImage sheet = PrintOn(queue);
-        ASSERT_EQ(sheet.size(), QSize(1035, 2000)) << t.dialogs.Texts().join(u'\n').toStdString();
+        // The form with its cover offset is wider than the 146 mm passbook sheet: a custom sheet
+        // holds it.
+        ASSERT_FALSE(sheet.isNull()) << t.dialogs.Texts().join(u'\n').toStdString();
+        EXPECT_GE(sheet.width(), qRound((t.session.pictWidth * 25.4 / 180 + kCoverX) * 180 / 25.4));
         EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書を印刷しました"));
 
         for (const auto& item : items) {
@@ -282,11 +285,13 @@ TEST_F(DeliveryOnPaper, EveryBoxCharacterLandsWhereTheRulePutsIt) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(queues[i].toStdString());
         const QImage sheet = PrintOn(queues[i], triggers[i]);
-        ASSERT_EQ(sheet.size(), QSize(1035, 2000)) << t.dialogs.Texts().join(u'\n').toStdString();
+        // The passbook sheet is 146 mm wide: this 200 mm form goes on a custom sheet that holds
+        // it with its cover offsets, the amount, quantity and check mark on the right included.
+        ASSERT_FALSE(sheet.isNull()) << t.dialogs.Texts().join(u'\n').toStdString();
+        EXPECT_GE(sheet.width(), qRound((t.session.pictWidth * 25.4 / 180 + kCoverX) * 180 / 25.4));
+        EXPECT_LT(sheet.width(), qRound(210 * 180 / 25.4));  // smaller than the A4 sheet, which holds it too
         EXPECT_EQ(c.Text(QStringLiteral("StatusBar1")), QStringLiteral("配送伝票を印刷しました"));
         const int dpi = port.Device().logPixelsX;
-        // The test sheets are 146 mm wide: the amount, quantity and check mark of this 200 mm
-        // form fall beyond their edge, the postcodes and telephone numbers on it.
         int onSheet = 0;
         for (const BoxChar& ch : chars) {
             SCOPED_TRACE(QString(ch.character).toStdString());
@@ -295,7 +300,7 @@ TEST_F(DeliveryOnPaper, EveryBoxCharacterLandsWhereTheRulePutsIt) {
             ++onSheet;
             EXPECT_TRUE(WithinOneDot(InkNear(sheet, want), want));
         }
-        EXPECT_EQ(onSheet, 7 + 10 + 7 + 10);
+        EXPECT_EQ(onSheet, static_cast<int>(chars.size()));
     }
     EXPECT_EQ(t.session.render.PrintingFlag, kPreviewSurface);
 }

@@ -4,4 +4,5 @@ target_sources(core_tests PRIVATE
   printing/PrintInfoTest.cpp
   printing/PrintReceiptRunTest.cpp
   printing/PrintRunTest.cpp
+  printing/PrintSheetTest.cpp
 )

@@ -1,8 +1,10 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
+#include "base/Dialogs.h"
 #include "base/Guarded.h"
 #include "base/TextFile.h"
 #include "documents/SavedDocument.h"
+#include "render/FontFamilies.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
 #include "ledger/SqlLedger.h"
@@ -95,6 +97,14 @@ struct TobaroPrint : ::testing::Test {
         arguments.prepend(QStringLiteral("ledger"));
         arguments << QStringLiteral("--ledger") << ledger;
         return Run(arguments);
+    }
+    // A run that prints on `queue`, and the pages of the jobs it sent there.
+    Finished PrintOn(const QString& queue, QStringList arguments, QVector<QImage>* pages) {
+        const QList<int> before = JobIds(queue);
+        const Finished run = Print(arguments << QStringLiteral("--printer") << queue);
+        for (int id : JobIds(queue))
+            if (!before.contains(id)) *pages << RenderPdfPage(WaitForJobPdf(id), 180);
+        return run;
     }
 };
 
@@ -409,6 +419,129 @@ TEST_F(TobaroPrint, AKilledPrinterBatchKeepsWholeRowsOnlyForSlipsSent) {
         EXPECT_EQ(row.hash, ChainHash(row));
         EXPECT_EQ(row.output, kQueue180);
         EXPECT_FALSE(row.documentLines.isEmpty());
+    }
+}
+
+const QString kDelivery200 = QStringLiteral("配送伝票（200×120・代引6桁）");
+
+// On a printer whose sheet is narrower than the form, the window and tobaro-print put the form
+// on the smallest sheet the printer offers that holds it; where the printer has no such sheet
+// the window asks and tobaro-print refuses the slip, saying what would fall off.
+TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
+    REQUIRE_TEST_QUEUES();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(kDelivery200));
+    Controls& c = t.controls;
+    c.SetText(QStringLiteral("Edit19"), QStringLiteral("1000001"));
+    c.SetText(QStringLiteral("Edit24"), QStringLiteral("佐藤 花子"));
+    c.SetText(QStringLiteral("Edit34"), QStringLiteral("123456"));  // cash on delivery, right of 146 mm
+    const QString document = t.Path(QStringLiteral("delivery.txt"));
+    WriteDeliveryDocument(t.session, document);
+    const QRect cashBoxes = PaperDots(153, 82, 190, 89);
+    const QString cut = QStringLiteral("用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm が印刷されません。");
+
+    // The window: the whole form on a custom sheet of 200 x 120 mm, without a question.
+    const size_t shown = t.dialogs.messages.size();
+    ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
+    EXPECT_EQ(t.dialogs.messages.size(), shown);
+    const QImage window = RenderPdfPage(WaitForJobPdf(port.LastJobId()), 180);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_NEAR(window.width(), 1417, 4);  // 200 x 120 mm in whole points
+    EXPECT_NEAR(window.height(), 850, 4);
+    EXPECT_EQ(CharacterInks(window, cashBoxes).size(), 6);
+
+    // tobaro-print on the same queue: the same page, dot for dot.
+    QVector<QImage> pages;
+    Finished run = PrintOn(kQueue180, {document}, &pages);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(pages.size(), 1);
+    ASSERT_EQ(pages[0].size(), window.size());
+    const QVector<QRect> want = CharacterInks(window, cashBoxes);
+    const QVector<QRect> got = CharacterInks(pages[0], cashBoxes);
+    ASSERT_EQ(got.size(), want.size());
+    for (int box = 0; box < want.size(); ++box) EXPECT_TRUE(WithinOneDot(got[box], want[box])) << "box " << box;
+
+    // The passbook sheet alone: refused with what falls off, printed cut with --allow-cut.
+    pages.clear();
+    run = PrintOn(kQueuePassbookOnly, {document}, &pages);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(document + QStringLiteral(": ") + cut)) << run.err.toStdString();
+    EXPECT_TRUE(pages.isEmpty());
+    run = PrintOn(kQueuePassbookOnly, {document, QStringLiteral("--allow-cut")}, &pages);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].size(), QSize(1035, 2000));
+
+    // The window on that printer asks first; "いいえ" prints nothing.
+    c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueuePassbookOnly));
+    const QList<int> before = JobIds(kQueuePassbookOnly);
+    t.dialogs.answers.push_back(MessageAnswer::No);
+    ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
+    ASSERT_FALSE(t.dialogs.messages.empty());
+    EXPECT_EQ(t.dialogs.messages.back().text, cut + QStringLiteral("印刷しますか？"));
+    EXPECT_EQ(JobIds(kQueuePassbookOnly), before);
+}
+
+// A face chosen on the command line is the face the character boxes are measured in, as a face
+// chosen in the window: full-width digits in the cash-on-delivery boxes land where the window's
+// print puts them.
+TEST_F(TobaroPrint, AFaceOnTheCommandLinePlacesBoxCharactersAsTheWindowDoes) {
+    REQUIRE_TEST_QUEUES();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(kDeliveryPaper));  // seven boxes of cash on delivery
+    Controls& c = t.controls;
+    const QString face = QStringLiteral("IPAPGothic");  // the settings' face is IPAMincho
+    c.Activate(QStringLiteral("ComboBox2"), c.Items(QStringLiteral("ComboBox2")).indexOf(InstalledFamily(face)));
+    c.SetText(QStringLiteral("Edit34"), QStringLiteral("１２３４５６７"));
+    const QString document = t.Path(QStringLiteral("delivery.txt"));
+    WriteDeliveryDocument(t.session, document);
+    ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
+    const QImage sheet = RenderPdfPage(WaitForJobPdf(port.LastJobId()), 180);
+
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({document, QStringLiteral("--font"), face, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage page = RenderPdfPage(pdf, 180);
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_FALSE(page.isNull());
+    // A digit a box, the boxes 5 mm apart from 137.5 mm (the layout's centres); a full-width
+    // digit's strokes may stand apart, so each box's ink is taken whole. The thin flag of "１"
+    // comes out a little lighter on one page than on the other: its right and top edges tell.
+    for (int box = 0; box < 7; ++box) {
+        const double centre = 137.5 + 5 * box;
+        const QRect area = PaperDots(centre - 2.4, 74, centre + 2.4, 80);
+        const QRect want = InkBounds(sheet, area);
+        ASSERT_FALSE(want.isEmpty()) << "box " << box;
+        EXPECT_TRUE(WithinOneDot(InkBounds(page, area), want, kTop | kRight)) << "box " << box;
+    }
+}
+
+// A face is found by any of its names, whatever the session's language: on the command line and
+// in the settings file, and the slips are printed in it.
+TEST_F(TobaroPrint, AFaceIsFoundByItsNameInAnyLanguage) {
+    const QString csv = t.Path(QStringLiteral("receipt.csv"));
+    t.WriteFile(QStringLiteral("receipt.csv"), QStringLiteral("用紙,宛名,金額\r\n領収書（146×103）,山田商店,12345\r\n").toUtf8());
+    const struct {
+        const char* lang;
+        const char* option;    // --font, or nothing
+        const char* settings;  // the settings file's receipt face
+        const char* printed;   // the face in the PDF
+    } cases[] = {
+        {"ja_JP.UTF-8", "IPAPGothic", "IPAMincho", "IPAPGothic"},
+        {"C.UTF-8", "IPA Pゴシック", "IPAMincho", "IPAPGothic"},
+        {"C.UTF-8", "", "IPA明朝", "IPAMincho"},
+        {"ja_JP.UTF-8", "", "IPAMincho", "IPAMincho"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.option + c.settings);
+        t.WriteSettings(QStringLiteral("[Setting]\r\nR_FormName=領収書（146×103）\r\nD_FormName=配送伝票（178×108）\r\n"
+                                       "R_Font=%1\r\nD_Font=%1\r\n").arg(QString::fromUtf8(c.settings)));
+        const QString pdf = t.Path(QStringLiteral("out.pdf"));
+        QStringList arguments{csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--settings"), settings};
+        if (*c.option) arguments << QStringLiteral("--font") << QString::fromUtf8(c.option);
+        const Finished run = Run(arguments, QString::fromLatin1(c.lang));
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("フォント"))) << run.err.toStdString();
+        EXPECT_TRUE(ToolOutput(QStringLiteral("pdffonts"), {pdf}).contains(QString::fromUtf8(c.printed)));
+        QFile::remove(pdf);
     }
 }
 

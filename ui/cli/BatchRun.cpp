@@ -78,7 +78,7 @@ Output MakeOutput(const CliOptions& o, const QString& target) {
         break;
     case CliOptions::Output::Printer:
         output.printer = MakeSystemPrinterPort();
-        output.slips = std::make_unique<PrinterSlips>(*output.printer, target);
+        output.slips = std::make_unique<PrinterSlips>(*output.printer, target, o.allowCut);
         break;
     case CliOptions::Output::None:
         break;

@@ -32,6 +32,7 @@ QString Checked(const CliOptions& o, bool ja) {
     if (o.help) return {};
     if (o.output == CliOptions::Output::None) return CliText(CliMessage::NoOutput, ja);
     if (o.withScan && o.output != CliOptions::Output::Pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
+    if (o.allowCut && o.output != CliOptions::Output::Printer) return CliText(CliMessage::CutWithoutPrinter, ja);
     if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
     return {};
 }
@@ -58,6 +59,10 @@ ParsedOptions ParseOptions(const QStringList& arguments, bool ja) {
         }
         if (argument == QStringLiteral("--with-scan")) {
             o.withScan = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--allow-cut")) {
+            o.allowCut = true;
             continue;
         }
         if (argument == QStringLiteral("--fill-address")) {

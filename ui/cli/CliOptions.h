@@ -11,6 +11,7 @@ struct CliOptions {
     Output output = Output::None;
     QString target;      // the printer's name, the PDF file or the JPEG folder
     bool withScan = false;
+    bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
     bool fillAddress = false;  // empty address lines from the postcodes
     QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;

@@ -17,6 +17,7 @@ const Texts kTexts[] = {
      "name the output with one of --printer, --pdf, --jpeg"},
     {CliMessage::TwoOutputs, u"出力先は一つだけ指定してください", "name only one output"},
     {CliMessage::ScanWithoutPdf, u"--with-scan は --pdf と共に指定してください", "--with-scan goes with --pdf"},
+    {CliMessage::CutWithoutPrinter, u"--allow-cut は --printer と共に指定してください", "--allow-cut goes with --printer"},
     {CliMessage::NoInputs, u"印刷するファイルを指定してください", "name at least one file to print"},
     {CliMessage::SeeHelp, u"使い方は tobaro-print --help で表示されます", "tobaro-print --help shows how to use it"},
     {CliMessage::FontNotInstalled, u"フォント「%1」がインストールされていません", "the font \"%1\" is not installed"},
@@ -34,7 +35,10 @@ const char16_t kJapaneseHelp[] =
     u"\n"
     u"出力先 (いずれか一つ):\n"
     u"  --printer 名前     名前のプリンタに 1 枚ずつ印刷します。設定ファイルにそのプリンタと用紙の\n"
-    u"                     印字位置の調整があれば使います。\n"
+    u"                     印字位置の調整があれば使います。用紙はプリンタの用紙のうち用紙が\n"
+    u"                     収まる最も小さいもので印刷します。収まる用紙がない伝票は印刷しません。\n"
+    u"  --allow-cut        (--printer と共に) プリンタの用紙に収まらない伝票も、はみ出す部分を\n"
+    u"                     印刷せずに印刷します。\n"
     u"  --pdf ファイル     すべての伝票を 1 つの PDF に出力します (1 枚 1 ページ、用紙の大きさ、\n"
     u"                     180 dpi のプリンタが印字する位置)。\n"
     u"  --with-scan        (--pdf と共に) 用紙画像つき：用紙の画像の上にデータを重ねます。\n"
@@ -72,7 +76,11 @@ const char kEnglishHelp[] =
     "\n"
     "Output (exactly one):\n"
     "  --printer NAME     print each slip as one job on the named printer, with the print\n"
-    "                     correction the settings file keeps for that printer and paper.\n"
+    "                     correction the settings file keeps for that printer and paper, on the\n"
+    "                     smallest of the printer's sheets that holds the paper. A slip whose paper\n"
+    "                     no sheet holds is not printed.\n"
+    "  --allow-cut        (with --printer) print such slips all the same, without what falls off\n"
+    "                     the sheet.\n"
     "  --pdf FILE         write every slip into one PDF file, a page per slip, each the size of its\n"
     "                     paper, the data where a 180-dpi printer puts it.\n"
     "  --with-scan        (with --pdf) the paper's scan under the data.\n"

@@ -10,6 +10,7 @@ enum class CliMessage {
     NoOutput,
     TwoOutputs,
     ScanWithoutPdf,
+    CutWithoutPrinter,
     NoInputs,
     SeeHelp,
     FontNotInstalled,  // %1: the font
