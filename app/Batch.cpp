@@ -1,6 +1,7 @@
 #include "app/Batch.h"
 
 #include "app/Handlers.h"
+#include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/PostcodeHandlers.h"
 #include "app/StartUp.h"
@@ -10,6 +11,7 @@
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterJobs.h"
+#include "receipt/ReceiptDate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +62,15 @@ int PaperNamed(const Session& s, const QString& name, const QString& kind) {
     return -1;
 }
 
+bool RowGivesSlipNumber(const CsvColumns& columns, const QStringList& row) {
+    for (int column = 0; column < columns.fields.size(); ++column) {
+        const int field = columns.fields[column];
+        if (field >= 0 && CsvFields()[field].caption == QStringLiteral("伝票番号"))
+            return !row.value(column).trimmed().isEmpty();
+    }
+    return false;
+}
+
 void ReadPageDocument(Session& s, const QStringList& lines) {
     if (s.CurrentPaperKind == PaperKind::Receipt) ReadReceiptDocument(s, lines);
     else ReadDeliveryDocument(s, lines);
@@ -89,6 +100,7 @@ Batch::Batch(const BatchSettings& settings)
     : settings_(settings), session_(controls_, dialogs_, window_, QDir(settings.formsFolder).absolutePath() + u'/') {
     session_.startUpSettings = settings.settingsFile;
     session_.settingsPath = settings.settingsFile;
+    session_.ledgerFile = settings.ledgerFile;
 }
 
 bool Batch::Start() {
@@ -108,6 +120,8 @@ bool Batch::Start() {
         ShowFailure(dialogs_, e.message());
         return false;
     }
+    // A ledger that cannot be opened has said why: nothing is printed unrecorded.
+    if (!LedgerFailure(session_).isEmpty()) return false;
     if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
     startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
     startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_, HiddenAmounts::Included);
@@ -158,6 +172,9 @@ QString Batch::Fill(const BatchSlip& slip) {
                                                  *slip.columns, slip.row, &refusal);
     if (!refusal.isEmpty()) return refusal;
     ReadPageDocument(session_, lines);
+    // A receipt without its own number takes the next one not yet issued for its date.
+    if (session_.CurrentPaperKind == PaperKind::Receipt && !RowGivesSlipNumber(*slip.columns, slip.row))
+        UseFirstFreeSequence(session_);
     return {};
 }
 

@@ -66,6 +66,7 @@ struct BatchSettings {
     QString formsFolder;   // holds DirList.txt; the list's image and layout paths are relative to it
     QString settingsFile;  // the window's settings file to start from; it need not exist
     QString fontName;      // the face of every slip; empty: the settings' face of the paper's kind
+    QString ledgerFile;    // the issue ledger; empty: "Ledger/ledger.sqlite" in the forms folder
     bool fillAddress = false;  // empty first address lines of delivery slips from their postcodes
 };
 

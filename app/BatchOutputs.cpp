@@ -2,6 +2,8 @@
 
 #include "app/PreviewHandlers.h"
 #include "base/AppError.h"
+#include "ledger/LedgerIssueLog.h"
+#include "printing/IssueLog.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterJobs.h"
 #include "printing/PrinterPort.h"
@@ -14,9 +16,29 @@ void PdfSlips::PaperSelected(Session& session) {
     pdf_.SetPaper(session.appFolder + session.papers[session.SelectedPaper()].imagePath, withScan_);
 }
 
+namespace {
+
+// A slip the issue log declined (issued before, and a run nobody watches prints no reissue).
+AppError NotIssuedAgain() { return AppError(QStringLiteral("発行済みのため印刷しませんでした")); }
+
+}  // namespace
+
 void PdfSlips::Print(Session& session, const QString& face) {
+    log_ = dynamic_cast<LedgerIssueLog*>(session.issueLog.get());
+    if (log_ && !log_->Prepare(session, QStringLiteral("PDF"))) throw NotIssuedAgain();
     pdf_.Page().SetFontFace(face);
-    PrintSlipPage(session, pdf_, PrintCorrection{});
+    try {
+        PrintSlipPage(session, pdf_, PrintCorrection{});
+    } catch (...) {
+        if (log_) log_->Dropped(session);
+        throw;
+    }
+    if (log_) log_->Hold(session);
+}
+
+void PdfSlips::Finish() {
+    pdf_.Finish();
+    if (log_) log_->RecordHeld(path_);
 }
 
 PrinterDevice JpegSlips::Device(Session& session) {
@@ -48,5 +70,6 @@ PrintCorrection PrinterSlips::Correction(Session& session) {
 void PrinterSlips::Print(Session& session, const QString& face) {
     if (sheet_.Cut() && !allowCut_) throw AppError(SheetCutText(sheet_));
     port_.Page().SetFontFace(face);
-    PrintSlipPage(session, port_, Correction(session));
+    if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))
+        throw NotIssuedAgain();
 }

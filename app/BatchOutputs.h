@@ -4,24 +4,29 @@
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterSheets.h"
 
+class LedgerIssueLog;
 class PrinterPort;
 
 // The slips as the pages of one PDF file, each the size of its paper, the data where a 180-dpi
 // printer puts it; with `withScan` on the paper's scan ("用紙画像つき").
 class PdfSlips : public SlipOutput {
 public:
-    PdfSlips(const QString& path, bool withScan) : pdf_(path), withScan_(withScan) {}
+    PdfSlips(const QString& path, bool withScan) : pdf_(path), path_(path), withScan_(withScan) {}
     void PaperSelected(Session& session) override;
     PrinterDevice Device(Session&) override { return pdf_.Device(); }
     // The paper's own millimetres: a printer's correction belongs to that printer.
     PrintCorrection Correction(Session&) override { return {}; }
+    // Each page's row waits until the file is in place: a run that stops before records none.
     void Print(Session& session, const QString& face) override;
-    // Puts the file in place; AppError when no page was printed or a page was spoiled.
-    void Finish() override { pdf_.Finish(); }
+    // Puts the file in place, then records its slips in the issue ledger, all in one step; AppError
+    // when no page was printed, a page was spoiled or the slips could not be recorded.
+    void Finish() override;
 
 private:
     PdfPagesPort pdf_;
+    QString path_;
     bool withScan_;
+    LedgerIssueLog* log_ = nullptr;
 };
 
 // One JPEG file per slip in a folder, as the window's "画像保存" writes the preview: the scan

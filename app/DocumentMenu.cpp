@@ -101,6 +101,16 @@ void OpenDocument(Session& s) {
         ShowPlainMessage(s.dialogs, QStringLiteral("このファイルは読み込めません"));
 }
 
+void OpenDocumentLines(Session& s, const QStringList& lines, const QString& origin) {
+    const QString type = lines.value(1);
+    if (type != PaperKind::Receipt && type != PaperKind::Delivery) {
+        ShowPlainMessage(s.dialogs, QStringLiteral("このファイルは読み込めません"));
+        return;
+    }
+    OpenAs(s, type == PaperKind::Receipt ? kReceipt : kDelivery, lines, {});
+    s.SetStatus(QStringLiteral("開く(%1) : %2 を読込みました").arg(type, origin));
+}
+
 void SaveDocument(Session& s) {
     const DocumentKind& kind = KindOfPage(s);
     const QString path = s.*kind.path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct Session;
 
@@ -10,6 +11,9 @@ struct Session;
 // "開く": reads a chosen document, selects the paper it names (the first paper of its kind, with a
 // message, when the list lacks it), fills the page and previews it.
 void OpenDocument(Session& session);
+// A document's lines that come from elsewhere (a row of the issue ledger), opened as "開く" opens
+// a file, without a file path: "上書き保存" asks where. `origin` names them in the status bar.
+void OpenDocumentLines(Session& session, const QStringList& lines, const QString& origin);
 // "上書き保存": writes over the page's document path; without one, as "名前をつけて保存".
 void SaveDocument(Session& session);
 // "名前をつけて保存": asks where, proposing a name made from the page's fields. Returns false when

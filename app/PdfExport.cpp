@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "documents/FontList.h"
+#include "printing/IssueLog.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterJobs.h"
 #include "session/PaperImage.h"
@@ -16,13 +17,19 @@ void ExportPdf(Session& session, bool withScan) {
                                       QStringLiteral("pdf"));
     if (!path) return;
 
-    PdfPagesPort pdf(*path);
-    pdf.SetPaper(session.appFolder + session.papers[paper].imagePath, withScan);
-    // The face the kind's print uses.
-    pdf.Page().SetFontFace(PrinterFontName(session, session.preview.Surface().FontFace()));
-    // The paper's own millimetres: a printer's correction belongs to that printer.
-    PrintSlipPage(session, pdf, PrintCorrection{});
-    pdf.Finish();
+    const bool written = IssueThrough(
+        session, QStringLiteral("PDF"),
+        [&] {
+            PdfPagesPort pdf(*path);
+            pdf.SetPaper(session.appFolder + session.papers[paper].imagePath, withScan);
+            // The face the kind's print uses.
+            pdf.Page().SetFontFace(PrinterFontName(session, session.preview.Surface().FontFace()));
+            // The paper's own millimetres: a printer's correction belongs to that printer.
+            PrintSlipPage(session, pdf, PrintCorrection{});
+            pdf.Finish();
+        },
+        *path);
+    if (!written) return;
     session.SetStatus(QStringLiteral("PDFファイルに出力しました：%1").arg(QDir::toNativeSeparators(*path)));
 }
 

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/PostcodeHandlers.h"
 #include "app/Settings.h"
@@ -32,6 +33,8 @@ bool RunStartUp(Session& session) {
     const bool scanRead = Guarded(session.dialogs, [&] { LoadPaperImage(session); });
     // The remembered papers, printer, fonts and sizes, under a guard of their own.
     RestoreSettings(session);
+    // The issue ledger, before anything can be printed.
+    OpenIssueLog(session);
     ListJapaneseFonts(session);
     session.controls.SetText(QStringLiteral("Edit42"), PrinterFontName(session));
     // The window's size limits; the window takes its lowest height.

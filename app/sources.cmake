@@ -5,6 +5,8 @@ target_sources(tobaro_core PRIVATE
   app/DocumentMenu.cpp app/DocumentMenu.h
   app/Handlers.cpp app/Handlers.h
   app/HelpAbout.cpp app/HelpAbout.h
+  app/LedgerActions.cpp app/LedgerActions.h
+  app/LedgerStartUp.cpp app/LedgerStartUp.h
   app/MakerInfo.cpp app/MakerInfo.h
   app/PaperSelection.cpp app/PaperSelection.h
   app/PdfExport.cpp app/PdfExport.h

@@ -1,6 +1,7 @@
 // 1,000 delivery slips of a CSV file into one PDF, data only and with the scan, as tobaro-print
 // writes them: pages per second (the whole run after the start-up, the file written) and the
-// sizes of the two files against the scan's. Run on one core: taskset -c 0 batch_pdf_bench.
+// sizes of the two files against the scan's. Every slip is recorded in the issue ledger, as
+// tobaro-print records it. Run on one core: taskset -c 0 batch_pdf_bench.
 
 #include "app/Batch.h"
 #include "app/BatchOutputs.h"
@@ -37,7 +38,8 @@ void WriteSlips(const QString& path) {
 
 // Prints every slip into `pdf`; returns the seconds taken.
 double PrintAll(const QString& forms, const QString& csv, const QString& pdf, bool withScan) {
-    Batch batch({forms, forms + u'/' + ApplicationTitle() + QStringLiteral(".ini"), {}});
+    Batch batch({forms, forms + u'/' + ApplicationTitle() + QStringLiteral(".ini"), {},
+                 forms + QStringLiteral("/Ledger/ledger.sqlite")});
     if (!batch.Start()) throw AppError(batch.Messages().join(u'\n'));
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles({csv}, &error);

@@ -4,6 +4,7 @@
 #include "delivery/DeliveryPostcodes.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
+#include "session/ReissueMark.h"
 #include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
@@ -201,6 +202,7 @@ void PreviewDeliverySlip(Session& s) {
     PlaceShipperAddress1(s);
     PlaceShipperAddress2(s);
     PlaceShipperName(s);
+    PlaceReissueMark(s, s.delivery.REISSUE_X, s.delivery.REISSUE_Y, false);
     s.host.RefreshReducedPreview();
     s.host.RefreshImageWindow();
     s.SetStatus(QStringLiteral("配送伝票の印字イメージを表示しました"));

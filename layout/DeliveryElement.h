@@ -142,4 +142,7 @@ struct DeliveryElement {
     double QUANTITY_X1 = 0;
     double QUANTITY_X2 = 0;
     double QUANTITY_X3 = 0;
+    // Optional: the top-left corner of a reissue's "再発行" mark; both 0 when the layout has none.
+    double REISSUE_X = 0;
+    double REISSUE_Y = 0;
 };

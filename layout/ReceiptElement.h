@@ -92,6 +92,9 @@ struct ReceiptElement {
     double INVOICENO_H = 0;
     double INVOICENO_X = 0;
     double INVOICENO_Y = 0;
+    // Optional: the top-left corner of a reissue's "再発行" mark; both 0 when the layout has none.
+    double REISSUE_X = 0;
+    double REISSUE_Y = 0;
     double TEXT = 0;
     QVector<double> TEXT_H;
     QVector<double> TEXT_X;

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
+#include "printing/IssueLog.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
@@ -111,14 +112,19 @@ void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorre
 void PrintReceipt(Session& session) {
     PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
     if (!port) return;
-    PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt);
+    if (!IssueThrough(session, port->CurrentPrinterName(),
+                      [&] { PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt); }))
+        return;
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
     if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
 }
 
 void PrintDeliverySlip(Session& session) {
-    if (PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session))) PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt);
+    PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
+    if (!port) return;
+    IssueThrough(session, port->CurrentPrinterName(),
+                 [&] { PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt); });
 }
 
 void PrintPreviewImage(Session& session) {

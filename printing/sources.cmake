@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  printing/IssueLog.cpp printing/IssueLog.h
   printing/MeasuringPort.cpp printing/MeasuringPort.h
   printing/PdfPagesPort.cpp printing/PdfPagesPort.h
   printing/PrinterHandlers.cpp printing/PrinterHandlers.h

@@ -9,6 +9,7 @@
 #include "render/Primitives.h"
 #include "render/Units.h"
 #include "session/PaperImage.h"
+#include "session/ReissueMark.h"
 #include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
@@ -133,6 +134,7 @@ void PreviewReceipt(Session& s) {
     if (s.controls.Enabled("Edit1")) PlaceAmount(s);
     if (s.receipt.TEXT > 0) PlaceFreeTexts(s);
     if (s.receipt.LINE > 0) PlaceFreeLines(s);
+    PlaceReissueMark(s, s.receipt.REISSUE_X, s.receipt.REISSUE_Y, true);
     RefreshPreviews(s);
     ShowReceiptNotes(s);
     s.SetStatus(QStringLiteral("領収書の印字イメージを表示しました"));

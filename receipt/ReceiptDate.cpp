@@ -85,8 +85,7 @@ void SetToday(Session& s) {
     s.ReceiptDate = s.now();
     ShowReceiptDate(s);
     s.controls.SetPosition(kDayStepper, CurrentDate(s).day());
-    s.controls.SetPosition(kSequenceStepper, 1);
-    BuildSlipNumber(s);
+    UseFirstFreeSequence(s);
 }
 
 }  // namespace
@@ -143,6 +142,12 @@ void StartReceiptDate(Session& s) {
     ShowReceiptDate(s);
     s.controls.SetUpDown(kDayStepper, {0, 32, CurrentDate(s).day(), 1, false});
     s.controls.SetUpDown(kSequenceStepper, {1, 99, 1, 1, false});
+    UseFirstFreeSequence(s);
+}
+
+void UseFirstFreeSequence(Session& s) {
+    const int issued = s.highestIssuedSequence ? s.highestIssuedSequence(CurrentDate(s)) : 0;
+    s.controls.SetPosition(kSequenceStepper, std::min(issued + 1, 99));
     BuildSlipNumber(s);
 }
 

@@ -38,8 +38,12 @@ void ShowReceiptDate(Session& session);
 // Edit7 := the slip number of ReceiptDate and the sequence stepper UpDown2.
 void BuildSlipNumber(Session& session);
 
+// The sequence stepper UpDown2 := the first sequence not yet issued for ReceiptDate (1 without a
+// ledger, at most 99), and the slip number.
+void UseFirstFreeSequence(Session& session);
+
 // Start-up: ReceiptDate := now, the date fields, the day stepper (0..32, no wrap) and the
-// sequence stepper (1..99, position 1), the slip number.
+// sequence stepper (1..99, at the first free sequence), the slip number.
 void StartReceiptDate(Session& session);
 
 // The date fields' checks, "元号", the day and sequence steppers and "現在の日時".

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class IssueLog;
 class PrinterPort;
 
 // Everything the main window owns, apart from its widgets: the handlers of every subsystem work
@@ -82,6 +83,14 @@ struct Session {
     QString DeliveryFontName;
     QString ReceiptDocumentPath;
     QString DeliveryDocumentPath;
+
+    // --- issue ledger
+    std::shared_ptr<IssueLog> issueLog;  // none while the ledger is off
+    QString ledgerFile;  // the ledger a run without the window names; empty: the data folder's
+    bool reissueMark = false;  // the next print carries the "再発行" mark
+    // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
+    // never given twice; none while the ledger is off.
+    std::function<int(const QDate&)> highestIssuedSequence;
 
     // --- postcodes: the index in use (see OpenPostcodeIndex); none when none was found
     std::shared_ptr<const PostcodeIndex> postcodes;

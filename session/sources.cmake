@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   session/AddPaper.cpp session/AddPaper.h
+  session/ReissueMark.cpp session/ReissueMark.h
   session/DataFolder.cpp session/DataFolder.h
   session/FormsFolder.cpp session/FormsFolder.h
   session/LoadLayout.cpp session/LoadLayout.h

@@ -9,6 +9,7 @@
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
+#include "ui/LedgerWindow.h"
 #include "ui/PaperEditor.h"
 #include "ui/PrintCorrectionDialog.h"
 #include "ui/ScrollingColumn.h"
@@ -55,6 +56,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     session_.settingsPath = SettingsFileInUse(session_);
     RegisterHandlers(session_);
     controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
+    controls_.OnClicked(QStringLiteral("actLedger"), [this] { ShowLedgerWindow(); });
     controls_.OnClicked(QStringLiteral("actPaperEditor"), [this] { OpenPaperEditor(session_, this); });
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
@@ -63,6 +65,14 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     Guarded(dialogs, [&] { goOn = RunStartUp(session_); });
     startedUp_ = goOn;
     LockWindowSize(controls_.Checked(QStringLiteral("CheckBox6")));
+}
+
+void TForm1::ShowLedgerWindow() {
+    if (!ledgerWindow_) ledgerWindow_ = new LedgerWindow(session_, this);
+    ledgerWindow_->Search();
+    ledgerWindow_->show();
+    ledgerWindow_->raise();
+    ledgerWindow_->activateWindow();
 }
 
 // The binding watches controls_, which goes before the window's children do.

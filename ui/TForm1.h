@@ -19,6 +19,7 @@ class TForm1;
 class ControlBinding;
 class Dialogs;
 class QLabel;
+class LedgerWindow;
 class TForm2;
 
 // The main window. It owns the controls' state, the session and the binding of its widgets to
@@ -44,6 +45,9 @@ public:
 
     // The image window, created after this window; null before.
     TForm2* imageWindow() const { return form2_; }
+    // "発行台帳" of the view menu: the ledger window, made once, with the newest rows.
+    void ShowLedgerWindow();
+    LedgerWindow* ledgerWindow() const { return ledgerWindow_; }
     void SetImageWindow(TForm2* form2);
 
     // WindowHost
@@ -92,6 +96,7 @@ private:
     QtPrinterPort printerPort_;
     Session session_;
     QLabel* statusText_ = nullptr;
+    LedgerWindow* ledgerWindow_ = nullptr;
     ControlBinding* binding_ = nullptr;
     QTimer timer_;
     TForm2* form2_ = nullptr;

@@ -14,6 +14,9 @@ if(TARGET tobaro_ui)
     ui/ControlBinding.cpp ui/ControlBinding.h
     ui/FontItemDelegate.cpp ui/FontItemDelegate.h
     ui/ImageView.cpp ui/ImageView.h
+    ui/LedgerModel.cpp ui/LedgerModel.h
+    ui/LedgerWindow.cpp ui/LedgerWindow.h
+    ui/MonthChart.cpp ui/MonthChart.h
     ui/PaperEditor.cpp ui/PaperEditor.h
     ui/PrintCorrectionDialog.cpp ui/PrintCorrectionDialog.h
     ui/QtDialogs.cpp ui/QtDialogs.h

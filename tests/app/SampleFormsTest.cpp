@@ -244,6 +244,8 @@ TEST(SampleForms, DeliveryLayoutsGiveEveryKeyAndOneHasSixAmountBoxes) {
         sixBoxForms += sixBoxes;
         for (const auto& k : DeliveryNumberKeys().keys()) {
             if (sixBoxes && k.key == QLatin1String("[TO-POD-X7]")) continue;
+            // The reissue mark's place is optional: the sample forms leave it at its default.
+            if (k.key.startsWith(QLatin1String("[REISSUE-"))) continue;
             EXPECT_TRUE(d.keys.contains(k.key)) << k.key.toStdString();
         }
         for (double sw : {d.layout.TO_POD, d.layout.SHIPPER, d.layout.CHECKBOX1, d.layout.QUANTITY}) EXPECT_EQ(sw, 1);

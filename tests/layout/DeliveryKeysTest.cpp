@@ -7,7 +7,7 @@
 
 TEST(DeliveryKeys, TableCoversEveryField) {
     ExpectTableCoversRecord(DeliveryNumberKeys(), sizeof(QString));
-    EXPECT_EQ(DeliveryNumberKeys().keys().size(), 133u);
+    EXPECT_EQ(DeliveryNumberKeys().keys().size(), 135u);
     for (const char* key : {"[TO-TEL-X1]", "[TO-TEL-X10]", "[RECEPTION-DATE-YEAR-X]", "[DELIVERY-DATE-DAY-Y]",
                             "[TO-POD-X7]", "[SHIPPER]", "[CHECKBOX1-H]", "[QUANTITY-X3]", "[FROM-ADDRESS2-X]"})
         EXPECT_NE(DeliveryNumberKeys().Find(key), nullptr) << key;

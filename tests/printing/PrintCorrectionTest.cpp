@@ -273,6 +273,8 @@ TEST(PrintCorrection, EachRunTakesTheCorrectionOfItsPrinterAndPaper) {
 TEST(PrintCorrection, StoredZeroPrintsTheSamePage) {
     CorrectedSession t;
     ASSERT_TRUE(RunStartUp(t.session));
+    // The same receipt printed again would be a reissue with its mark: this is about positions.
+    t.session.issueLog.reset();
     t.controls.SetText(QStringLiteral("Edit2"), QStringLiteral("山田商店"));
     t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("12345"));
     for (const char* printer : {"PLQ-20", "PLQ-50S"}) {

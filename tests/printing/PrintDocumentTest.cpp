@@ -28,6 +28,8 @@ struct PrintDocument : ::testing::Test {
         RegisterHandlers(t.session);
         ASSERT_TRUE(RunStartUp(t.session));
         c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
+        // The same document printed again would be a reissue with its mark: this is about the page.
+        t.session.issueLog.reset();
     }
     QImage Print(const char* button) {
         const int before = port.LastJobId();

@@ -24,6 +24,8 @@ struct ReceiptPrintRun : ::testing::Test {
         t.session.printer = &port;
         RegisterHandlers(t.session);
         ASSERT_TRUE(RunStartUp(t.session));
+        // The same receipt printed again would be a reissue with its mark: these are about the page.
+        t.session.issueLog.reset();
         FillSampleReceipt(t.controls);
         t.dialogs.messages.clear();
         port.log.clear();

@@ -2,10 +2,12 @@
 #include "app/StartUp.h"
 #include "base/Dialogs.h"
 #include "base/Guarded.h"
+#include "base/TextFile.h"
 #include "documents/SavedDocument.h"
 #include "render/FontFamilies.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
+#include "ledger/SqlLedger.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/QtPrinterPort.h"
@@ -16,6 +18,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
 #include <memory>
 
@@ -82,9 +86,16 @@ struct TobaroPrint : ::testing::Test {
         c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
         c.Activate(QStringLiteral("ComboBox3"), c.Items(QStringLiteral("ComboBox3")).indexOf(paper));
     }
-    // A run on the sample forms with the quiet settings.
+    // A run on the sample forms with the quiet settings and a ledger of its own (the window's
+    // session keeps its own in the data folder).
+    QString ledger = t.Path(QStringLiteral("batch/ledger.sqlite"));
     Finished Print(QStringList arguments) {
-        arguments << QStringLiteral("--settings") << settings;
+        arguments << QStringLiteral("--settings") << settings << QStringLiteral("--ledger") << ledger;
+        return Run(arguments);
+    }
+    Finished Ledger(QStringList arguments) {
+        arguments.prepend(QStringLiteral("ledger"));
+        arguments << QStringLiteral("--ledger") << ledger;
         return Run(arguments);
     }
     // A run that prints on `queue`, and the pages of the jobs it sent there.
@@ -275,7 +286,8 @@ TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
 }
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
-    const QStringList options = {"--printer", "--pdf", "--with-scan", "--jpeg", "--forms", "--font", "--settings", "--help"};
+    const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--forms",
+                                 "--font",    "--settings", "--ledger",    "--help", "ledger find"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
         SCOPED_TRACE(lang);
         const Finished help = Run({QStringLiteral("--help")}, QString::fromLatin1(lang));
@@ -302,6 +314,111 @@ TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// A CSV of `count` rows: delivery slips, and every twentieth a receipt without a number.
+QString SlipsCsv(int count) {
+    QString csv = QStringLiteral("用紙,お届け先 氏名,発送元 氏名,宛名,金額\r\n");
+    for (int i = 0; i < count; ++i)
+        csv += i % 20 == 1 ? QStringLiteral("領収書（146×103）,,,顧客%1,%2\r\n").arg(i).arg(1000 + i)
+                     : QStringLiteral("%1,受取人%2,発送人,,\r\n").arg(kDeliveryPaper).arg(i);
+    return csv;
+}
+
+TEST_F(TobaroPrint, ABatchRecordsEverySlipOnceItsPdfIsWrittenAndTheLedgerCommandsFindThem) {
+    const QString csv = t.Path(QStringLiteral("slips.csv"));
+    t.WriteFile(QStringLiteral("slips.csv"), SlipsCsv(1000).toUtf8());
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    {
+        const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenFile(ledger);
+        const QVector<LedgerEntry> rows = kept->Find({});
+        ASSERT_EQ(rows.size(), 1000);
+        QSet<QString> numbers;
+        for (const LedgerEntry& row : rows) {
+            EXPECT_EQ(row.pdfSha256, FileSha256(pdf));
+            if (row.kind == QStringLiteral("領収書")) numbers << row.slipNumber;
+        }
+        // Receipts without a number of their own take the next one free, never one issued.
+        EXPECT_EQ(numbers.size(), 50);
+        EXPECT_EQ(rows.back().pdfPage, 1);
+        EXPECT_EQ(rows.front().pdfPage, 1000);
+    }
+
+    const Finished found = Ledger({QStringLiteral("find"), QStringLiteral("--name"), QStringLiteral("受取人99"),
+                                   QStringLiteral("--kind"), QStringLiteral("配送伝票")});
+    EXPECT_EQ(found.status, 0) << found.err.toStdString();
+    EXPECT_EQ(found.out.count(QStringLiteral("受取人99")), 11) << found.out.toStdString();  // 99, 990, ..., 999
+    EXPECT_TRUE(found.out.startsWith(QStringLiteral("発行番号,")));
+
+    const Finished amounts = Ledger({QStringLiteral("find"), QStringLiteral("--min"), QStringLiteral("1001"),
+                                     QStringLiteral("--max"), QStringLiteral("1041")});
+    EXPECT_EQ(amounts.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 1 + 3);  // 1001, 1021, 1041
+
+    const QString exported = t.Path(QStringLiteral("export.csv"));
+    const Finished exportRun = Ledger({QStringLiteral("export"), exported, QStringLiteral("--cp932")});
+    EXPECT_EQ(exportRun.status, 0) << exportRun.err.toStdString();
+    EXPECT_EQ(ReadTextLines(exported).lines.size(), 1001);
+
+    const Finished verified = Ledger({QStringLiteral("verify")});
+    EXPECT_EQ(verified.status, 0);
+    EXPECT_TRUE(verified.out.contains(QStringLiteral("1000 行"))) << verified.out.toStdString();
+
+    const Finished purge = Ledger({QStringLiteral("purge"), QStringLiteral("--before"), QStringLiteral("2099-01-01")});
+    EXPECT_EQ(purge.status, 2);
+    EXPECT_TRUE(purge.err.contains(QStringLiteral("保存が必要"))) << purge.err.toStdString();
+}
+
+TEST_F(TobaroPrint, ALedgerThatCannotBeTrustedStopsTheBatchBeforeAnyPage) {
+    t.WriteFile(QStringLiteral("batch/ledger.sqlite"), QByteArray(4096, 'x'));
+    t.WriteFile(QStringLiteral("slips.csv"), SlipsCsv(2).toUtf8());
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    const Finished run = Print({t.Path(QStringLiteral("slips.csv")), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ledger.sqlite"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A batch killed while it prints: every row recorded is whole, the chain holds, and no row stands
+// for a slip that never reached the printer.
+TEST_F(TobaroPrint, AKilledPrinterBatchKeepsWholeRowsOnlyForSlipsSent) {
+    REQUIRE_TEST_QUEUES();
+    t.WriteFile(QStringLiteral("slips.csv"), SlipsCsv(60).toUtf8());
+    const QList<int> before = JobIds(kQueue180);
+    QProcess process;
+    process.setWorkingDirectory(t.dir.path());
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"),
+                  {t.Path(QStringLiteral("slips.csv")), QStringLiteral("--printer"), kQueue180, QStringLiteral("--settings"),
+                   settings, QStringLiteral("--ledger"), ledger});
+    ASSERT_TRUE(process.waitForStarted());
+    qint64 seen = 0;
+    for (int wait = 0; wait < 1200 && seen < 5; ++wait) {
+        QThread::msleep(25);
+        if (!QFile::exists(ledger)) continue;
+        try {
+            seen = SqlLedger::OpenFile(ledger)->Find({}).size();
+        } catch (const AppError&) {
+            // The file is there before its tables: the run is still making the ledger.
+        }
+    }
+    process.kill();
+    ASSERT_TRUE(process.waitForFinished());
+    ASSERT_GE(seen, 5);
+
+    const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenFile(ledger);
+    const ChainCheck check = kept->Verify();
+    EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
+    const QVector<LedgerEntry> rows = kept->Find({});
+    QList<int> jobs = JobIds(kQueue180);
+    for (int id : before) jobs.removeAll(id);
+    EXPECT_LT(rows.size(), 60);
+    EXPECT_LE(rows.size(), jobs.size());
+    for (const LedgerEntry& row : rows) {
+        EXPECT_EQ(row.hash, ChainHash(row));
+        EXPECT_EQ(row.output, kQueue180);
+        EXPECT_FALSE(row.documentLines.isEmpty());
     }
 }
 

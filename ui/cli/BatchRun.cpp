@@ -8,6 +8,7 @@
 #include "printing/PrinterPort.h"
 #include "session/FormsFolder.h"
 #include "ui/cli/CliTexts.h"
+#include "ui/cli/LedgerRun.h"
 #include "ui/cli/Progress.h"
 #include "ui/cli/SystemPrinter.h"
 
@@ -98,7 +99,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     const BatchSettings settings{FormsFolderOf(o, err),
                                  o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
-                                 o.fillAddress};
+                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress};
 
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);

@@ -19,6 +19,7 @@ const ValueOption kValueOptions[] = {
     {"--forms", &CliOptions::formsFolder, CliOptions::Output::None},
     {"--font", &CliOptions::fontName, CliOptions::Output::None},
     {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
+    {"--ledger", &CliOptions::ledgerFile, CliOptions::Output::None},
 };
 
 const ValueOption* ValueOptionNamed(const QString& name) {

@@ -16,6 +16,7 @@ struct CliOptions {
     QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
+    QString ledgerFile;    // empty: the window's issue ledger
     bool help = false;
 };
 

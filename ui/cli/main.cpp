@@ -1,6 +1,7 @@
 #include "ui/cli/BatchRun.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliTexts.h"
+#include "ui/cli/LedgerRun.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -15,9 +16,11 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const ParsedOptions parsed = ParseOptions(QCoreApplication::arguments().mid(1), japanese);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == QStringLiteral("ledger")) return RunLedger(arguments.mid(1), out, err);
+    const ParsedOptions parsed = ParseOptions(arguments, japanese);
     if (parsed.options.help) {
-        out << HelpText(japanese);
+        out << HelpText(japanese) << LedgerHelp(japanese);
         return kAllPrinted;
     }
     if (!parsed.error.isEmpty()) {

@@ -5,6 +5,7 @@ if(NOT TOBARO_CORE_ONLY)
     ui/cli/BatchRun.cpp ui/cli/BatchRun.h
     ui/cli/CliOptions.cpp ui/cli/CliOptions.h
     ui/cli/CliTexts.cpp ui/cli/CliTexts.h
+    ui/cli/LedgerRun.cpp ui/cli/LedgerRun.h
     ui/cli/Progress.cpp ui/cli/Progress.h
     ui/cli/SystemPrinter.cpp ui/cli/SystemPrinter.h
   )

@@ -1,0 +1,80 @@
+#include "ledger/IssueEntry.h"
+
+#include "documents/SavedDocument.h"
+#include "layout/PaperList.h"
+#include "receipt/AmountText.h"
+#include "session/Session.h"
+
+#include <QSysInfo>
+
+namespace {
+
+QString Text(const Session& s, const char* field) { return s.controls.Text(QString::fromLatin1(field)); }
+
+// An amount as the page shows it ("￥12,345-", full-width digits); nothing when it holds none.
+std::optional<qint64> Amount(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<int> value = TryReadAmountDigits(text);
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+void FillReceipt(const Session& s, LedgerEntry& e) {
+    e.documentLines = ReceiptDocumentLines(s).join(u'\n');
+    e.documentDate = s.ReceiptDate.date().toString(Qt::ISODate);
+    e.slipNumber = Text(s, "Edit7");
+    e.counterpart = (Text(s, "Edit2") + u' ' + Text(s, "Edit16")).trimmed();
+    e.amount = Amount(Text(s, "Edit1"));
+    e.proviso = Text(s, "Edit3");
+    e.standardRate = Text(s, "Edit17");
+    e.standardNet = Amount(Text(s, "Edit12"));
+    e.standardTax = Amount(Text(s, "Edit13"));
+    e.reducedRate = Text(s, "Edit44");
+    e.reducedNet = Amount(Text(s, "Edit45"));
+    e.reducedTax = Amount(Text(s, "Edit46"));
+    const Controls& c = s.controls;
+    if (c.Checked(QStringLiteral("CheckBox7"))) {
+        e.issuerName = Text(s, "Edit9");
+        e.issuerAddress = (Text(s, "Edit35") + u' ' + Text(s, "Edit8")).trimmed();
+    }
+    if (c.Checked(QStringLiteral("CheckBox10"))) e.issuerRegistration = Text(s, "Edit43");
+}
+
+void FillDelivery(const Session& s, LedgerEntry& e) {
+    e.documentLines = DeliveryDocumentLines(s).join(u'\n');
+    e.documentDate = s.ShippingDate.date().toString(Qt::ISODate);
+    e.counterpart = Text(s, "Edit24");
+    if (s.controls.Checked(QStringLiteral("CheckBox5"))) e.shipper = Text(s, "Edit41");
+    if (s.controls.Visible(QStringLiteral("Edit34"))) e.amount = Amount(Text(s, "Edit34"));
+}
+
+}  // namespace
+
+QString TimeWithOffset(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString CurrentUser() {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+}
+
+QString CurrentHost() { return QSysInfo::machineHostName(); }
+
+LedgerEntry EntryOfPage(const Session& s, const QString& output) {
+    LedgerEntry e;
+    e.issuedAt = TimeWithOffset(s.now());
+    e.user = CurrentUser();
+    e.host = CurrentHost();
+    e.kind = s.CurrentPaperKind;
+    const int paper = s.SelectedPaper();
+    if (paper >= 0 && paper < s.papers.size()) {
+        e.paper = s.papers[paper].displayName;
+        e.layoutFile = s.papers[paper].layoutPath;
+        e.layoutSha256 = FileSha256(s.appFolder + s.papers[paper].layoutPath);
+    }
+    e.output = output;
+    if (e.kind == PaperKind::Delivery) FillDelivery(s, e);
+    else FillReceipt(s, e);
+    return e;
+}

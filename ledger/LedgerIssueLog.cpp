@@ -1,0 +1,179 @@
+#include "ledger/LedgerIssueLog.h"
+
+#include "base/AppError.h"
+#include "base/Dialogs.h"
+#include "layout/PaperList.h"
+#include "ledger/IssueEntry.h"
+#include "session/DataFolder.h"
+#include "session/Session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+namespace {
+
+// Room for a row and its journal, with some to spare; a kept PDF needs its own size on top.
+constexpr qint64 kRoomForRows = 4 * 1024 * 1024;
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+LedgerStore& LedgerIssueLog::Store() {
+    if (!store_) throw AppError(failure_);
+    return *store_;
+}
+
+void LedgerIssueLog::CheckRoom() {
+    const QString folder = Store().Folder() + u'/';
+    if (!CanMakeFilesIn(folder))
+        throw AppError(QStringLiteral("発行台帳のフォルダ %1 に書き込めないため印刷しません。\n"
+                                      "フォルダの権限を確かめてください。").arg(Shown(folder)));
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kRoomForRows)
+        throw AppError(QStringLiteral("発行台帳のあるディスク（%1）に空きがないため印刷しません。\n"
+                                      "空きを作ってからもう一度印刷してください。").arg(Shown(storage.rootPath())));
+}
+
+int LedgerIssueLog::HighestSequence(const QDate& date) {
+    if (!store_) return 0;
+    int highest = store_->HighestSequence(date);
+    const QString prefix = date.toString(QStringLiteral("yyMMdd-"));
+    for (const LedgerEntry& e : held_)
+        if (e.slipNumber.startsWith(prefix)) highest = std::max(highest, e.slipNumber.mid(prefix.size()).toInt());
+    return highest;
+}
+
+bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
+    LedgerStore& store = Store();
+    CheckRoom();
+    LedgerEntry entry = EntryOfPage(s, output);
+    s.reissueMark = false;
+    if (reissueOf_) {
+        entry.action = LedgerAction::Reissue;
+        entry.refersTo = *reissueOf_;
+        s.reissueMark = true;
+    } else if (!entry.slipNumber.isEmpty()) {
+        const QVector<LedgerEntry> issued = store.WithSlipNumber(entry.slipNumber);
+        const auto same = std::find_if(issued.begin(), issued.end(), [&](const LedgerEntry& e) {
+            return e.documentLines == entry.documentLines && !store.Voided(e.refersTo.value_or(e.number));
+        });
+        if (same != issued.end()) {
+            const MessageAnswer answer = s.dialogs.Show({QStringLiteral("再発行"),
+                                                         QStringLiteral("伝票番号 %1 は発行済みです（発行番号 %2）。\n"
+                                                                        "再発行として印刷しますか？")
+                                                             .arg(entry.slipNumber)
+                                                             .arg(same->refersTo.value_or(same->number)),
+                                                         MessageIcon::Question, MessageButtons::YesNo});
+            if (answer != MessageAnswer::Yes) return false;
+            entry.action = LedgerAction::Reissue;
+            entry.refersTo = same->refersTo.value_or(same->number);
+            s.reissueMark = true;
+        } else if (!issued.isEmpty()) {
+            const MessageAnswer answer = s.dialogs.Show({QStringLiteral("伝票番号"),
+                                                         QStringLiteral("伝票番号 %1 は別の内容で発行済みです（発行番号 %2）。\n"
+                                                                        "同じ番号のまま印刷しますか？")
+                                                             .arg(entry.slipNumber)
+                                                             .arg(issued.front().number),
+                                                         MessageIcon::Warning, MessageButtons::YesNo});
+            if (answer != MessageAnswer::Yes) return false;
+        }
+    }
+    prepared_ = std::move(entry);
+    return true;
+}
+
+// The row as the page was printed (the print run writes some fields in their printed form), with
+// what Prepare decided: the act and its original.
+LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
+    LedgerEntry entry = EntryOfPage(s, prepared_->output);
+    entry.action = prepared_->action;
+    entry.refersTo = prepared_->refersTo;
+    prepared_.reset();
+    return entry;
+}
+
+void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
+    if (!prepared_) {
+        s.reissueMark = false;
+        return;
+    }
+    QVector<LedgerEntry> entries{AsPrinted(s)};
+    s.reissueMark = false;
+    if (!pdfFile.isEmpty()) KeepPdf(pdfFile, entries);
+    try {
+        Store().Append(entries);
+    } catch (const AppError& e) {
+        throw AppError(QStringLiteral("印刷しましたが、発行台帳に記録できませんでした。\n") + e.message());
+    }
+}
+
+void LedgerIssueLog::Dropped(Session& s) {
+    s.reissueMark = false;
+    prepared_.reset();
+}
+
+void LedgerIssueLog::Hold(Session& s) {
+    if (prepared_) {
+        held_.push_back(AsPrinted(s));
+        held_.back().pdfPage = static_cast<int>(held_.size());
+    }
+    s.reissueMark = false;
+}
+
+void LedgerIssueLog::RecordHeld(const QString& pdfFile) {
+    if (held_.isEmpty()) return;
+    QVector<LedgerEntry> entries = std::exchange(held_, {});
+    KeepPdf(pdfFile, entries);
+    Store().Append(entries);
+}
+
+void LedgerIssueLog::KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries) {
+    const QString sha = FileSha256(pdfFile);
+    if (sha.isEmpty()) throw AppError(QStringLiteral("PDFファイル %1 を読めないため発行台帳に記録できません").arg(Shown(pdfFile)));
+    const QString relative = QStringLiteral("pdf/%1.pdf").arg(sha);
+    const QString kept = Store().Folder() + u'/' + relative;
+    if (FileSha256(kept) != sha) {
+        QDir().mkpath(Store().Folder() + QStringLiteral("/pdf"));
+        // A copy under a passing name, renamed once whole, so that a kept file is never half.
+        const QString part = kept + QStringLiteral(".part");
+        QFile::remove(part);
+        QFile::remove(kept);
+        if (!QFile::copy(pdfFile, part) || !QFile::rename(part, kept)) {
+            QFile::remove(part);
+            throw AppError(QStringLiteral("PDFファイルを発行台帳のフォルダ %1 に残せません").arg(Shown(Store().Folder())));
+        }
+    }
+    for (LedgerEntry& e : entries) {
+        e.pdfFile = relative;
+        e.pdfSha256 = sha;
+        if (e.pdfPage == 0) e.pdfPage = 1;
+    }
+}
+
+LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, const QString& operatorName,
+                    const QDateTime& now) {
+    const std::optional<LedgerEntry> row = store.Row(number);
+    if (!row) throw AppError(QStringLiteral("発行番号 %1 の行はありません").arg(number));
+    if (row->action == LedgerAction::Void) throw AppError(QStringLiteral("発行番号 %1 は取消の行です").arg(number));
+    const qint64 original = row->refersTo.value_or(row->number);
+    if (store.Voided(original)) throw AppError(QStringLiteral("発行番号 %1 は取消済みです").arg(original));
+    if (reason.trimmed().isEmpty()) throw AppError(QStringLiteral("取消の理由を入力してください"));
+    const std::optional<LedgerEntry> first = original == row->number ? row : store.Row(original);
+    LedgerEntry entry = first.value_or(*row);
+    entry.action = LedgerAction::Void;
+    entry.refersTo = original;
+    entry.issuedAt = TimeWithOffset(now);
+    entry.user = CurrentUser();
+    entry.host = CurrentHost();
+    entry.reason = reason.trimmed();
+    entry.operatorName = operatorName.trimmed().isEmpty() ? entry.user : operatorName.trimmed();
+    entry.output.clear();
+    entry.pdfFile.clear();
+    entry.pdfSha256.clear();
+    entry.pdfPage = 0;
+    QVector<LedgerEntry> rows{entry};
+    store.Append(rows);
+    return rows.front();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ledger/LedgerStore.h"
+#include "printing/IssueLog.h"
+
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+// The issue log over the ledger: each slip's row added once the printer has accepted it or the
+// PDF is written. A ledger that could not be opened keeps its message and refuses every print,
+// so that nothing is issued unrecorded.
+class LedgerIssueLog : public IssueLog {
+public:
+    explicit LedgerIssueLog(std::unique_ptr<LedgerStore> store) : store_(std::move(store)) {}
+    explicit LedgerIssueLog(const QString& failure) : failure_(failure) {}
+
+    bool Prepare(Session& session, const QString& output) override;
+    void Issued(Session& session, const QString& pdfFile = {}) override;
+    void Dropped(Session& session) override;
+
+    // The slips of one PDF file written page by page: the prepared slip waits as the file's next
+    // page; RecordHeld keeps the finished file and adds every waiting row in one transaction.
+    void Hold(Session& session);
+    void RecordHeld(const QString& pdfFile);
+
+    // The next slip prepared is a reissue of row `original`, asked for in the ledger window: no
+    // question, the mark on. Nothing: back to asking.
+    void ReissueNext(std::optional<qint64> original) { reissueOf_ = original; }
+
+    // The highest receipt sequence issued for the date, the slips waiting in a PDF counted;
+    // 0 without a ledger (every print is refused then anyway).
+    int HighestSequence(const QDate& date);
+
+    // The ledger; AppError with the opening's message when there is none.
+    LedgerStore& Store();
+
+private:
+    // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
+    void KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries);
+    void CheckRoom();
+    LedgerEntry AsPrinted(Session& session);
+
+    std::unique_ptr<LedgerStore> store_;
+    QString failure_;
+    std::optional<LedgerEntry> prepared_;
+    std::optional<qint64> reissueOf_;
+    QVector<LedgerEntry> held_;
+};
+
+// Records a void of row `number` (resolved to its original): AppError when it is unknown or
+// already void, or the reason is empty.
+LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, const QString& operatorName,
+                    const QDateTime& now);

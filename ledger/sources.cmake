@@ -1,0 +1,14 @@
+target_sources(tobaro_core PRIVATE
+  ledger/IssueEntry.cpp ledger/IssueEntry.h
+  ledger/LedgerEntry.cpp ledger/LedgerEntry.h
+  ledger/LedgerExport.cpp ledger/LedgerExport.h
+  ledger/LedgerIssueLog.cpp ledger/LedgerIssueLog.h
+  ledger/LedgerStore.h
+  ledger/Retention.cpp ledger/Retention.h
+  ledger/SearchKeys.cpp ledger/SearchKeys.h
+  ledger/SqlLedger.cpp ledger/SqlLedger.h
+)
+
+# The ledger's file through Qt SQL's SQLite driver (Debian: libqt6sql6-sqlite).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
+target_link_libraries(tobaro_core PUBLIC Qt6::Sql)

@@ -1,0 +1,20 @@
+#include "printing/IssueLog.h"
+
+#include "session/Session.h"
+
+bool IssueThrough(Session& session, const QString& output, const std::function<void()>& print, const QString& pdfFile) {
+    IssueLog* log = session.issueLog.get();
+    if (!log) {
+        print();
+        return true;
+    }
+    if (!log->Prepare(session, output)) return false;
+    try {
+        print();
+    } catch (...) {
+        log->Dropped(session);
+        throw;
+    }
+    log->Issued(session, pdfFile);
+    return true;
+}

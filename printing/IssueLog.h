@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct Session;
+
+// What keeps a record of every slip issued: asked before a slip goes out and told once the
+// printer has accepted it or the PDF is written. None in a session without a ledger.
+class IssueLog {
+public:
+    virtual ~IssueLog() = default;
+    // Before the slip of the page goes to `output` (a printer's name, or "PDF"): false when the
+    // user declines (a reissue not wanted); AppError when the slip could not be recorded, so
+    // that it is not printed. May switch the reissue mark on for the print that follows.
+    virtual bool Prepare(Session& session, const QString& output) = 0;
+    // The slip prepared last went out; `pdfFile` is the written PDF, empty for a printer.
+    virtual void Issued(Session& session, const QString& pdfFile = {}) = 0;
+    // The print failed or was dropped after Prepare: nothing is recorded, the mark goes off.
+    virtual void Dropped(Session& session) = 0;
+};
+
+// Runs `print` (which sends the slip to `output`) between the session's log's Prepare and Issued,
+// or Dropped when it fails; `pdfFile` is the file the print writes. Without a log it only prints.
+// False when the log declined the slip, which then was not printed.
+bool IssueThrough(Session& session, const QString& output, const std::function<void()>& print,
+                  const QString& pdfFile = {});

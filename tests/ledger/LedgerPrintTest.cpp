@@ -1,0 +1,153 @@
+#include "app/Handlers.h"
+#include "app/LedgerStartUp.h"
+#include "app/StartUp.h"
+#include "ledger/LedgerEntry.h"
+#include "ledger/SqlLedger.h"
+#include "printing/PrintFakePort.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A started session on the sample forms with its ledger in the data folder, printing receipts on
+// a fake 180-dpi printer.
+struct LedgerPrint : ::testing::Test {
+    TestSession t;
+    Session& s = t.session;
+    WorkingDirectory cwd{t.dir.path()};
+    FakePrinterPort port;
+
+    void SetUp() override {
+        PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
+        port.printers = {{QStringLiteral("PLQ-20"), FakePrinterPort::Passbook(180)}};
+        port.current = QStringLiteral("PLQ-20");
+        s.printer = &port;
+    }
+    void Start() {
+        RegisterHandlers(s);
+        ASSERT_TRUE(RunStartUp(s));
+        FillSampleReceipt(t.controls);
+        t.dialogs.messages.clear();
+    }
+    QString File() const { return LedgerFile(s); }
+    QVector<LedgerEntry> Rows() { return SqlLedger::OpenFile(File())->Find({}); }
+    bool PagePrinted(const QString& text) {
+        for (const auto& call : port.page.Texts())
+            if (call.text == text) return true;
+        return false;
+    }
+    void Print() {
+        port.page.Clear();
+        t.UserClick(QStringLiteral("Button11"));
+    }
+};
+
+}  // namespace
+
+TEST_F(LedgerPrint, ARowForEachReceiptThePrinterAcceptedAndNoneForOneItRefused) {
+    Start();
+    EXPECT_EQ(File(), t.Path(QStringLiteral("Ledger/ledger.sqlite")));
+    port.refusal = QStringLiteral("プリンタが拒否しました");
+    Print();
+    EXPECT_TRUE(Rows().isEmpty());
+    port.refusal.reset();
+    Print();
+    const QVector<LedgerEntry> rows = Rows();
+    ASSERT_EQ(rows.size(), 1);
+    const LedgerEntry& row = rows.front();
+    EXPECT_EQ(row.kind, QStringLiteral("領収書"));
+    EXPECT_EQ(row.output, QStringLiteral("PLQ-20"));
+    EXPECT_EQ(row.counterpart, QStringLiteral("山田商店"));
+    EXPECT_EQ(row.amount, 12345);
+    EXPECT_EQ(row.slipNumber, t.controls.Text(QStringLiteral("Edit7")));
+    EXPECT_EQ(row.layoutSha256, FileSha256(t.Path(QStringLiteral("forms/receipt_146x103.txt"))));
+    EXPECT_EQ(row.documentDate, s.ReceiptDate.date().toString(Qt::ISODate));
+    EXPECT_TRUE(row.issuedAt.contains(QRegularExpression(QStringLiteral("[+-]\\d\\d:\\d\\d$|Z$"))));
+    EXPECT_EQ(row.documentLines.split(u'\n').size(), 15);
+    EXPECT_FALSE(PagePrinted(QStringLiteral("再発行")));
+}
+
+TEST_F(LedgerPrint, TheSameReceiptAgainIsAReissueWithItsMarkOnlyWhenTheUserSaysSo) {
+    Start();
+    Print();
+    t.dialogs.answers = {MessageAnswer::No};
+    Print();
+    EXPECT_TRUE(t.dialogs.Texts().join(u' ').contains(QStringLiteral("再発行として印刷しますか？")));
+    EXPECT_EQ(port.sentTitles.size(), 1);
+    EXPECT_EQ(Rows().size(), 1);
+
+    t.dialogs.answers = {MessageAnswer::Yes};
+    Print();
+    EXPECT_TRUE(PagePrinted(QStringLiteral("再発行")));
+    QVector<LedgerEntry> rows = Rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.front().action, LedgerAction::Reissue);
+    EXPECT_EQ(rows.front().refersTo, 1);
+    // The mark belongs to that print alone.
+    EXPECT_FALSE(s.reissueMark);
+
+    // The same number with other content: a warning first.
+    t.controls.SetText(QStringLiteral("Edit1"), QStringLiteral("999"));
+    t.dialogs.messages.clear();
+    t.dialogs.answers = {MessageAnswer::No};
+    Print();
+    EXPECT_TRUE(t.dialogs.Texts().join(u' ').contains(QStringLiteral("別の内容で発行済み")));
+    EXPECT_EQ(Rows().size(), 2);
+}
+
+TEST_F(LedgerPrint, SlipNumbersStartAfterTheHighestIssuedForTheDate) {
+    Start();
+    const QString first = t.controls.Text(QStringLiteral("Edit7"));
+    EXPECT_TRUE(first.endsWith(QStringLiteral("-01")));
+    Print();
+    t.controls.SetText(QStringLiteral("Edit7"), first.left(7) + QStringLiteral("07"));
+    Print();
+    // The next start on the same day goes on after 07.
+    ASSERT_TRUE(RunStartUp(s));
+    EXPECT_EQ(t.controls.Text(QStringLiteral("Edit7")), first.left(7) + QStringLiteral("08"));
+}
+
+TEST_F(LedgerPrint, SwitchedOffInTheSettingsNothingIsKept) {
+    t.WriteSettings(QStringLiteral("[Setting]\r\nR_FormName=領収書（146×103）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n"
+                                   "[Ledger]\r\nRecord=0\r\n"));
+    Start();
+    Print();
+    EXPECT_EQ(port.sentTitles.size(), 1);
+    EXPECT_FALSE(QFile::exists(File()));
+}
+
+TEST_F(LedgerPrint, ALedgerThatCannotBeTrustedStopsEveryPrintAndSaysWhichFile) {
+    t.WriteFile(QStringLiteral("Ledger/ledger.sqlite"), QByteArray(4096, 'x'));
+    RegisterHandlers(s);
+    ASSERT_TRUE(RunStartUp(s));
+    FillSampleReceipt(t.controls);
+    const QString atStart = t.dialogs.Texts().join(u' ');
+    EXPECT_TRUE(atStart.contains(QStringLiteral("ledger.sqlite"))) << atStart.toStdString();
+    t.dialogs.messages.clear();
+    Print();
+    EXPECT_TRUE(port.sentTitles.isEmpty());
+    EXPECT_FALSE(port.log.contains(QStringLiteral("begin")));
+    const QString said = t.dialogs.Texts().join(u' ');
+    EXPECT_TRUE(said.contains(QStringLiteral("ledger.sqlite"))) << said.toStdString();
+    QFile file(File());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(4096, 'x'));
+}
+
+TEST_F(LedgerPrint, APdfWrittenIsKeptInTheLedgersFolderWithItsHash) {
+    Start();
+    const QString pdf = t.Path(QStringLiteral("out.pdf"));
+    t.dialogs.fileAnswers.push_back(pdf);
+    t.UserClick(QStringLiteral("actExportPdf"));
+    const QVector<LedgerEntry> rows = Rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front().output, QStringLiteral("PDF"));
+    EXPECT_EQ(rows.front().pdfSha256, FileSha256(pdf));
+    EXPECT_EQ(FileSha256(t.Path(QStringLiteral("Ledger/")) + rows.front().pdfFile), rows.front().pdfSha256);
+}

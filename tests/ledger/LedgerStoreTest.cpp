@@ -1,0 +1,333 @@
+#include "base/AppError.h"
+#include "base/TextFile.h"
+#include "ledger/LedgerExport.h"
+#include "ledger/LedgerIssueLog.h"
+#include "ledger/Retention.h"
+#include "ledger/SqlLedger.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LedgerEntry Receipt(const QString& date, qint64 amount, const QString& name, const QString& slip = {}) {
+    LedgerEntry e;
+    e.issuedAt = QStringLiteral("2026-12-17T10:00:00+09:00");
+    e.user = QStringLiteral("tester");
+    e.host = QStringLiteral("counter1");
+    e.kind = QStringLiteral("領収書");
+    e.paper = QStringLiteral("領収書（146×103）");
+    e.output = QStringLiteral("PLQ-20");
+    e.documentDate = date;
+    e.slipNumber = slip;
+    e.counterpart = name;
+    e.amount = amount;
+    e.standardRate = QStringLiteral("10");
+    e.standardNet = amount * 10 / 11;
+    e.standardTax = amount - *e.standardNet;
+    e.proviso = QStringLiteral("お品代, \"特選\"");
+    e.documentLines = QStringLiteral("領収書（146×103）\n領収書\n") + date;
+    return e;
+}
+
+LedgerEntry Slip(const QString& date, const QString& to, const QString& from) {
+    LedgerEntry e = Receipt(date, 0, to);
+    e.kind = QStringLiteral("配送伝票");
+    e.amount.reset();
+    e.standardNet.reset();
+    e.standardTax.reset();
+    e.shipper = from;
+    return e;
+}
+
+struct LedgerRows : ::testing::Test {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
+    std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(file);
+
+    void Add(QVector<LedgerEntry> entries) { ledger->Append(entries); }
+    QList<qint64> Numbers(const LedgerQuery& q) {
+        QList<qint64> numbers;
+        for (const LedgerEntry& e : ledger->Find(q)) numbers << e.number;
+        return numbers;
+    }
+    // A change made behind the program's back, through a connection of its own.
+    void Tamper(const QString& sql) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+    }
+};
+
+}  // namespace
+
+TEST_F(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
+    Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01"), Slip("2024-05-18", "佐藤様", "山田商店")});
+    Add({Receipt("2024-05-19", 550, "田中")});
+    const std::optional<LedgerEntry> first = ledger->Row(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->counterpart, QStringLiteral("山田商店"));
+    EXPECT_EQ(first->standardNet, 10000);
+    EXPECT_EQ(first->proviso, QStringLiteral("お品代, \"特選\""));
+    EXPECT_FALSE(first->receiptComplete);
+    EXPECT_EQ(first->hash, ChainHash(*first));
+    EXPECT_FALSE(ledger->Row(2)->amount);
+    EXPECT_EQ(ledger->Row(3)->previousHash, ledger->Row(2)->hash);
+    EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 17)), 1);
+    EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 18)), 0);
+}
+
+TEST_F(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
+    Add({Receipt("2024-01-31", 1000, "山田商店"), Receipt("2024-02-01", 5000, "株式会社やまだ"),
+         Receipt("2024-02-15", 30000, "田中100%"), Slip("2024-02-20", "佐藤", "山田商店"),
+         Receipt("2024-03-01", 5000, "鈴木_工務店")});
+    struct Case {
+        const char* what;
+        LedgerQuery query;
+        QList<qint64> numbers;
+    };
+    const auto q = [] { return LedgerQuery{}; };
+    LedgerQuery february = q();
+    february.from = QDate(2024, 2, 1);
+    february.to = QDate(2024, 2, 29);
+    LedgerQuery amounts = q();
+    amounts.minAmount = 5000;
+    amounts.maxAmount = 30000;
+    LedgerQuery yamada = q();
+    yamada.counterpart = QStringLiteral("山田");
+    LedgerQuery febYamada = february;
+    febYamada.counterpart = QStringLiteral("やまだ");
+    LedgerQuery dateAndAmount = february;
+    dateAndAmount.minAmount = 10000;
+    LedgerQuery slips = q();
+    slips.kind = QStringLiteral("配送伝票");
+    LedgerQuery percent = q();
+    percent.counterpart = QStringLiteral("%");
+    LedgerQuery underscore = q();
+    underscore.counterpart = QStringLiteral("_");
+    LedgerQuery quote = q();
+    quote.counterpart = QStringLiteral("' OR 1=1 --");
+    LedgerQuery newest = q();
+    newest.limit = 2;
+    const Case cases[] = {
+        {"everything, newest first", q(), {5, 4, 3, 2, 1}},
+        {"a date range", february, {4, 3, 2}},
+        {"an amount range", amounts, {5, 3, 2}},
+        {"part of the addressee or the shipper", yamada, {4, 1}},
+        {"dates with a name", febYamada, {2}},
+        {"dates with an amount", dateAndAmount, {3}},
+        {"a kind", slips, {4}},
+        {"a percent sign as itself", percent, {3}},
+        {"an underscore as itself", underscore, {5}},
+        {"quotes are only text", quote, {}},
+        {"at most n rows", newest, {5, 4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Numbers(c.query), c.numbers) << c.what;
+}
+
+TEST_F(LedgerRows, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKnow) {
+    Add({Receipt("2024-05-17", 11000, "山田"), Receipt("2024-05-20", 2200, "田中"), Receipt("2024-06-01", 1100, "鈴木")});
+    LedgerEntry reissue = Receipt("2024-05-17", 11000, "山田");
+    reissue.action = LedgerAction::Reissue;
+    reissue.refersTo = 1;
+    Add({reissue});
+    const LedgerEntry voided = VoidRow(*ledger, 2, QStringLiteral("金額の誤り"), QStringLiteral("店長"), QDateTime::currentDateTime());
+    EXPECT_EQ(voided.number, 5);
+    EXPECT_EQ(voided.refersTo, 2);
+    EXPECT_EQ(voided.reason, QStringLiteral("金額の誤り"));
+    EXPECT_EQ(voided.operatorName, QStringLiteral("店長"));
+    // A void of the reissue voids its original.
+    EXPECT_THROW(VoidRow(*ledger, 2, QStringLiteral("again"), {}, QDateTime::currentDateTime()), AppError);
+    EXPECT_THROW(VoidRow(*ledger, 3, QStringLiteral(" "), {}, QDateTime::currentDateTime()), AppError);
+    EXPECT_THROW(VoidRow(*ledger, 99, QStringLiteral("none"), {}, QDateTime::currentDateTime()), AppError);
+
+    LedgerQuery voidedOnly;
+    voidedOnly.only = LedgerQuery::Only::Voided;
+    EXPECT_EQ(Numbers(voidedOnly), (QList<qint64>{5, 2}));
+    LedgerQuery reissuedOnly;
+    reissuedOnly.only = LedgerQuery::Only::Reissued;
+    EXPECT_EQ(Numbers(reissuedOnly), (QList<qint64>{4, 1}));
+
+    // May: only the first receipt counts (its reissue repeats it, the second is void).
+    const QVector<MonthTotals> months = ledger->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[0].month, QStringLiteral("2024-05"));
+    EXPECT_EQ(months[0].slips, 1);
+    EXPECT_EQ(months[0].amount, 11000);
+    EXPECT_EQ(months[0].standardNet, 10000);
+    EXPECT_EQ(months[0].standardTax, 1000);
+    EXPECT_EQ(months[1].amount, 1100);
+    EXPECT_FALSE(ledger->Verify().firstBroken);
+}
+
+TEST_F(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {
+    Add({Receipt("2024-05-17", 100, "a"), Receipt("2024-05-17", 200, "b"), Receipt("2024-05-17", 300, "c"),
+         Receipt("2024-05-17", 400, "d")});
+    EXPECT_EQ(ledger->Verify().rows, 4);
+    struct Case {
+        const char* what;
+        const char* sql;
+        qint64 firstBroken;
+    };
+    const Case cases[] = {
+        {"an amount changed", "UPDATE ledger_rows SET amount = 999 WHERE issue_number = 3", 3},
+        {"a row deleted", "DELETE FROM ledger_rows WHERE issue_number = 2", 2},
+        {"a changed row given a fresh hash", "UPDATE ledger_rows SET amount = 1, row_hash = 'x' WHERE issue_number = 1", 1},
+        {"the last row deleted", "DELETE FROM ledger_rows WHERE issue_number = 4", 4},
+    };
+    for (const Case& c : cases) {
+        const QString backup = file + QStringLiteral(".ok");
+        ledger.reset();
+        QFile::remove(backup);
+        ASSERT_TRUE(QFile::copy(file, backup));
+        Tamper(QString::fromLatin1(c.sql));
+        ledger = SqlLedger::OpenFile(file);
+        const ChainCheck check = ledger->Verify();
+        EXPECT_EQ(check.firstBroken, c.firstBroken) << c.what;
+        EXPECT_FALSE(check.why.isEmpty()) << c.what;
+        ledger.reset();
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-wal"));
+        QFile::remove(file + QStringLiteral("-shm"));
+        ASSERT_TRUE(QFile::copy(backup, file));
+        ledger = SqlLedger::OpenFile(file);
+    }
+}
+
+TEST_F(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
+    std::unique_ptr<SqlLedger> other = SqlLedger::OpenFile(file);
+    for (int i = 0; i < 10; ++i) {
+        QVector<LedgerEntry> one{Receipt("2024-05-17", i, "x")};
+        (i % 2 ? *other : *ledger).Append(one);
+        EXPECT_EQ(one.front().number, i + 1);
+    }
+    const ChainCheck check = ledger->Verify();
+    EXPECT_EQ(check.rows, 10);
+    EXPECT_FALSE(check.firstBroken);
+}
+
+TEST_F(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
+    Add({Receipt("2016-12-31", 1, "old"), Receipt("2017-01-01", 2, "kept"), Receipt("2024-05-17", 3, "new")});
+    EXPECT_EQ(PurgeableFrom(2016), QDate(2024, 3, 16));
+    try {
+        PurgeLedger(*ledger, QDate(2018, 1, 1), QDate(2024, 6, 1));
+        ADD_FAILURE() << "purged rows of 2017 in 2024";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("2025年3月15日"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(ledger->Find({}).size(), 3);
+    // The day before the rows of 2016 may go, they are still kept.
+    EXPECT_THROW(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2024, 3, 15)), AppError);
+    EXPECT_EQ(PurgeLedger(*ledger, QDate(2017, 1, 1), QDate(2024, 3, 16)), 1);
+    EXPECT_EQ(Numbers({}), (QList<qint64>{3, 2}));
+    // The chain holds from the first row kept, and goes on.
+    Add({Receipt("2024-05-18", 4, "next")});
+    const ChainCheck check = ledger->Verify();
+    EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
+    EXPECT_EQ(check.rows, 3);
+}
+
+TEST_F(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
+    Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01")});
+    const QVector<LedgerEntry> rows = ledger->Find({});
+    for (const CsvEncoding encoding : {CsvEncoding::Utf8WithBom, CsvEncoding::Cp932}) {
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        ExportLedgerCsv(path, rows, encoding);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString text = encoding == CsvEncoding::Cp932 ? ReadTextLines(path).lines.join(u'\n') : QString::fromUtf8(bytes.mid(3));
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), encoding == CsvEncoding::Utf8WithBom);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("発行番号,日時,区分,元の発行番号,種類,伝票番号,日付,宛名,"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1,2026-12-17T10:00:00+09:00,発行,,領収書,240517-01,2024-05-17,山田商店,,11000,10,10000,1000,")));
+        EXPECT_TRUE(text.contains(QStringLiteral("\"お品代, \"\"特選\"\"\"")));
+    }
+    EXPECT_EQ(LedgerCsvHeader().size(), LedgerCsvFields(rows.front()).size());
+}
+
+// A file the program cannot trust stays as it is and is named in the message: never a new ledger
+// in its place.
+TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
+    QTemporaryDir dir;
+    const auto made = [&](const QString& name, const std::function<void(const QString&)>& spoil) {
+        const QString path = dir.filePath(name);
+        spoil(path);
+        return path;
+    };
+    const auto write = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+    };
+    const auto withLedger = [](const std::function<void(const QString&)>& after) {
+        return [after](const QString& path) {
+            {
+                std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(path);
+                QVector<LedgerEntry> rows;
+                for (int i = 0; i < 400; ++i) rows << Receipt("2024-05-17", i, QString(200, u'山'));
+                ledger->Append(rows);
+            }
+            after(path);
+        };
+    };
+    const auto sql = [](const char* statement) {
+        return [statement](const QString& path) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("spoil"));
+                db.setDatabaseName(path);
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                ASSERT_TRUE(q.exec(QString::fromLatin1(statement)));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("spoil"));
+        };
+    };
+    // Pages of the table overwritten in the middle of the file.
+    const auto damage = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        f.seek(size / 2);
+        f.write(QByteArray(8192, '\x5a'));
+    };
+    struct Case {
+        const char* what;
+        QString path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"text", made("text.sqlite", write(QByteArray(4096, 'x'))), "データベースではありません"},
+        {"an empty file", made("empty.sqlite", write({})), "発行台帳ではありません"},
+        {"another database", made("other.sqlite", sql("CREATE TABLE t (a)")), "発行台帳ではありません"},
+        {"a newer schema", made("newer.sqlite", withLedger(sql("INSERT INTO ledger_migrations VALUES (99, 'x')"))), "新しい版"},
+        {"damaged pages", made("damaged.sqlite", withLedger(damage)), "は"},
+    };
+    for (const Case& c : cases) {
+        QFile before(c.path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+        try {
+            SqlLedger::OpenFile(c.path);
+            ADD_FAILURE() << c.what << " was opened";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QFileInfo(c.path).fileName())) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << c.what << ": " << e.message().toStdString();
+        }
+        QFile after(c.path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes) << c.what;
+    }
+}

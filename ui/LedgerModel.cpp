@@ -1,0 +1,79 @@
+#include "ui/LedgerModel.h"
+
+#include "ledger/LedgerExport.h"
+
+#include <QColor>
+#include <QLocale>
+
+namespace {
+
+// The columns the table shows, by their place in the CSV's fixed columns.
+const int kShownColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 20, 27, 28, 29};
+constexpr int kAmountColumns[] = {9, 11, 12, 14, 15};
+
+bool IsAmount(int csvColumn) {
+    for (int c : kAmountColumns)
+        if (c == csvColumn) return true;
+    return false;
+}
+
+QString Grouped(const QString& number) {
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok);
+    return ok ? QLocale(QLocale::Japanese).toString(value) : number;
+}
+
+}  // namespace
+
+void LedgerModel::SetRows(QVector<LedgerEntry> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int LedgerModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::size(kShownColumns));
+}
+
+QVariant LedgerModel::data(const QModelIndex& index, int role) const {
+    const LedgerEntry* row = RowAt(index.row());
+    if (!row || index.column() >= columnCount()) return {};
+    const int csvColumn = kShownColumns[index.column()];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(IsAmount(csvColumn) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole && row->action == LedgerAction::Void) return QColor(Qt::red);
+    if (role != Qt::DisplayRole) return {};
+    const QString text = LedgerCsvFields(*row).value(csvColumn);
+    return IsAmount(csvColumn) ? Grouped(text) : text;
+}
+
+QVariant LedgerModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= columnCount()) return {};
+    return LedgerCsvHeader().value(kShownColumns[section]);
+}
+
+void SummaryModel::SetMonths(QVector<MonthTotals> months) {
+    beginResetModel();
+    months_ = std::move(months);
+    endResetModel();
+}
+
+int SummaryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(SummaryCsvHeader().size());
+}
+
+QVariant SummaryModel::data(const QModelIndex& index, int role) const {
+    if (index.row() >= months_.size()) return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(index.column() > 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const QString text = SummaryCsvFields(months_[index.row()]).value(index.column());
+    return index.column() > 0 ? Grouped(text) : text;
+}
+
+QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    return SummaryCsvHeader().value(section);
+}
