@@ -1,10 +1,12 @@
 #include "ledger/SqlLedger.h"
 
 #include "base/AppError.h"
+#include "layout/PaperList.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -34,10 +36,19 @@ const QVector<QStringList>& Migrations() {
                        "row_hash VARCHAR(64) NOT NULL)"),
         QStringLiteral("CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number)"),
         QStringLiteral("CREATE INDEX ledger_rows_amount ON ledger_rows (amount)"),
-        QStringLiteral("CREATE INDEX ledger_rows_slip ON ledger_rows (slip_number)"),
+        QStringLiteral("CREATE INDEX ledger_rows_slip ON ledger_rows (slip_number {bytewise})"),
         QStringLiteral("CREATE INDEX ledger_rows_refers ON ledger_rows (refers_to)"),
         QStringLiteral("INSERT INTO ledger_counter (name, value, last_hash) VALUES ('issue', 0, '')"),
         QStringLiteral("INSERT INTO ledger_counter (name, value, last_hash) VALUES ('purged', 0, '')"),
+    }, {
+        // A search by dates and a name reads the names in the index, not every row of the dates.
+        QStringLiteral("DROP INDEX ledger_rows_date"),
+        QStringLiteral("CREATE INDEX ledger_rows_date ON ledger_rows (document_date, counterpart, shipper)"),
+        // The receipts' totals per month, kept by the program beside the rows (not rows of the
+        // ledger: they are changed as rows are added and made again after a purge).
+        QStringLiteral("CREATE TABLE ledger_month_totals (month VARCHAR(7) PRIMARY KEY, slips BIGINT NOT NULL, "
+                       "amount BIGINT NOT NULL, standard_net BIGINT NOT NULL, standard_tax BIGINT NOT NULL, "
+                       "reduced_net BIGINT NOT NULL, reduced_tax BIGINT NOT NULL)"),
     }};
     return migrations;
 }
@@ -69,7 +80,7 @@ QVariantList Values(const LedgerEntry& e) {
     return values;
 }
 
-LedgerEntry EntryOf(const QSqlQuery q) {
+LedgerEntry EntryOf(const QSqlQuery& q) {
     LedgerEntry e;
     int i = 0;
     const auto text = [&] { return q.value(i++).toString(); };
@@ -141,8 +152,14 @@ private:
     QString name_;
 };
 
-SqlLedger::SqlLedger(const QString& connection, const QString& name, const QString& folder)
-    : connection_(connection), name_(name), folder_(folder) {}
+SqlLedger::SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect)
+    : connection_(connection), name_(name), folder_(folder), dialect_(dialect) {}
+
+QString SqlLedger::Dialected(QString sql) const {
+    // Slip numbers compare byte by byte, whatever collation the server's database was made with.
+    return sql.replace(QStringLiteral("{bytewise}"),
+                       dialect_ == Dialect::Postgres ? QStringLiteral("COLLATE \"C\"") : QStringLiteral("COLLATE BINARY"));
+}
 
 SqlLedger::~SqlLedger() {
     QSqlDatabase::database(connection_, false).close();
@@ -153,8 +170,54 @@ QSqlDatabase SqlLedger::Db() const { return QSqlDatabase::database(connection_, 
 
 int SqlLedger::SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
-std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
+namespace {
+
+QString NewConnection() {
     static QAtomicInt opened;
+    return QStringLiteral("ledger-%1").arg(opened.fetchAndAddRelaxed(1));
+}
+
+// Why libpq could not connect, in the user's words; libpq's own text when it is none of these.
+QString ServerReason(const QString& error) {
+    const QString e = error.toLower();
+    if (e.contains(QStringLiteral("password")) || e.contains(QStringLiteral("authentication")))
+        return QStringLiteral("ユーザー名かパスワードが違います。パスワードはパスワードファイル（~/.pgpass）に書いてください");
+    if (e.contains(QStringLiteral("database")) && e.contains(QStringLiteral("does not exist")))
+        return QStringLiteral("データベースがありません");
+    if (e.contains(QStringLiteral("connection refused")) || e.contains(QStringLiteral("could not connect")) ||
+        e.contains(QStringLiteral("could not translate host")) || e.contains(QStringLiteral("timeout")) ||
+        e.contains(QStringLiteral("no such file")))
+        return QStringLiteral("サーバーに接続できません");
+    return error.trimmed();
+}
+
+}  // namespace
+
+std::unique_ptr<SqlLedger> SqlLedger::OpenServer(const LedgerServer& server) {
+    const QString name = server.service.isEmpty() || !server.host.isEmpty()
+                             ? QStringLiteral("%1@%2:%3/%4").arg(server.user, server.host).arg(server.port).arg(server.database)
+                             : QStringLiteral("service=%1").arg(server.service);
+    const QString connection = NewConnection();
+    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, name, server.pdfFolder, Dialect::Postgres));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    if (!db.isValid())
+        throw AppError(QStringLiteral("発行台帳のサーバー %1 に接続できません（PostgreSQL のドライバーがありません：libqt6sql6-psql）。\n"
+                                      "印刷しません。").arg(name));
+    db.setHostName(server.host);
+    if (!server.host.isEmpty()) db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    QStringList options{QStringLiteral("connect_timeout=5"), QStringLiteral("application_name=Tobaro_RH")};
+    if (!server.service.isEmpty()) options << QStringLiteral("service=%1").arg(server.service);
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw AppError(QStringLiteral("発行台帳のサーバー %1 に接続できません（%2）。\n印刷しません。設定ファイルの [Ledger] を確かめてください。")
+                           .arg(name, ServerReason(db.lastError().text())));
+    ledger->Migrate();
+    return ledger;
+}
+
+std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
     const QFileInfo info(file);
     const QString shown = Shown(info.absoluteFilePath());
     const bool existed = info.exists();
@@ -163,10 +226,10 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
     if (existed && (!info.isFile() || info.size() == 0))
         throw AppError(QStringLiteral("%1 は発行台帳ではありません。\nファイルを直すか別の場所へ移してください。").arg(shown));
 
-    const QString connection = QStringLiteral("ledger-%1").arg(opened.fetchAndAddRelaxed(1));
+    const QString connection = NewConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(info.absoluteFilePath());
-    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, info.absoluteFilePath(), info.absolutePath()));
+    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, info.absoluteFilePath(), info.absolutePath(), Dialect::SQLite));
     if (!db.open())
         throw AppError(QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text()));
 
@@ -192,26 +255,86 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
 void SqlLedger::Migrate() {
     QSqlDatabase db = Db();
     const QString shown = Shown(name_);
-    if (!db.tables().contains(QStringLiteral("ledger_migrations")))
-        LedgerQueryRun(db, name_, QStringLiteral("CREATE TABLE ledger_migrations (version INTEGER PRIMARY KEY, "
+    db.transaction();
+    try {
+        // Programs starting at once on several PCs bring the server's schema up one after another.
+        if (dialect_ == Dialect::Postgres) LedgerQueryRun(db, name_, QStringLiteral("SELECT pg_advisory_xact_lock(7319002)")).Run();
+        LedgerQueryRun(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
                                                  "applied_at TEXT NOT NULL)")).Run();
-    QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
-    const int version = q.next() ? q.value(0).toInt() : 0;
-    if (version > SchemaVersion())
-        throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
-                                      "新しい版のプログラムで開いてください。").arg(shown).arg(version).arg(SchemaVersion()));
-    for (int v = version + 1; v <= SchemaVersion(); ++v) {
-        db.transaction();
-        try {
-            for (const QString& statement : Migrations()[v - 1]) LedgerQueryRun(db, name_, statement).Run();
+        QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
+        const int version = q.next() ? q.value(0).toInt() : 0;
+        q.finish();  // an open read keeps SQLite's tables locked against the changes below
+        if (version > SchemaVersion())
+            throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
+                                          "新しい版のプログラムで開いてください。印刷しません。").arg(shown).arg(version).arg(SchemaVersion()));
+        for (int v = version + 1; v <= SchemaVersion(); ++v) {
+            for (const QString& statement : Migrations()[v - 1]) LedgerQueryRun(db, name_, Dialected(statement)).Run();
             LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_migrations (version, applied_at) VALUES (?, ?)"))
                 .Bind({v, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
                 .Run();
-        } catch (...) {
-            db.rollback();
-            throw;
         }
-        if (!db.commit()) throw AppError(QStringLiteral("発行台帳 %1 を更新できません\n(%2)").arg(shown, db.lastError().text()));
+        if (version < 2 && SchemaVersion() >= 2) RebuildTotals();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) throw AppError(QStringLiteral("発行台帳 %1 を更新できません\n(%2)").arg(shown, db.lastError().text()));
+}
+
+namespace {
+
+// The receipts issued and not voided, summed per month; `range` narrows the rows.
+QString MonthSums(const QString& range) {
+    return QStringLiteral("SELECT substr(document_date, 1, 7), COUNT(*), COALESCE(SUM(amount), 0), COALESCE(SUM(standard_net), 0), "
+                          "COALESCE(SUM(standard_tax), 0), COALESCE(SUM(reduced_net), 0), COALESCE(SUM(reduced_tax), 0) "
+                          "FROM ledger_rows r WHERE action = ? AND kind = ? %1 AND NOT EXISTS (SELECT 1 FROM ledger_rows v "
+                          "WHERE v.refers_to = r.issue_number AND v.action = ?) GROUP BY substr(document_date, 1, 7)")
+        .arg(range);
+}
+
+}  // namespace
+
+void SqlLedger::RebuildTotals() {
+    QSqlDatabase db = Db();
+    LedgerQueryRun(db, name_, QStringLiteral("DELETE FROM ledger_month_totals")).Run();
+    LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_month_totals (month, slips, amount, standard_net, standard_tax, "
+                                             "reduced_net, reduced_tax) ") + MonthSums({}))
+        .Bind({LedgerAction::Issue, PaperKind::Receipt, LedgerAction::Void})
+        .Run();
+}
+
+void SqlLedger::AddToTotals(const QVector<LedgerEntry>& added) {
+    QMap<QString, MonthTotals> change;
+    const auto count = [&](const LedgerEntry& e, int sign) {
+        MonthTotals& m = change[e.documentDate.left(7)];
+        m.slips += sign;
+        m.amount += sign * e.amount.value_or(0);
+        m.standardNet += sign * e.standardNet.value_or(0);
+        m.standardTax += sign * e.standardTax.value_or(0);
+        m.reducedNet += sign * e.reducedNet.value_or(0);
+        m.reducedTax += sign * e.reducedTax.value_or(0);
+    };
+    for (const LedgerEntry& e : added) {
+        if (e.action == LedgerAction::Issue && e.kind == PaperKind::Receipt) count(e, +1);
+        if (e.action != LedgerAction::Void || !e.refersTo) continue;
+        // Only the first void of an issued receipt takes it out of its month.
+        const std::optional<LedgerEntry> original = Row(*e.refersTo);
+        QSqlQuery voids = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
+                              .Bind({*e.refersTo, LedgerAction::Void})
+                              .Run();
+        const bool first = voids.next() && voids.value(0).toLongLong() == 1;
+        if (original && first && original->action == LedgerAction::Issue && original->kind == PaperKind::Receipt) count(*original, -1);
+    }
+    for (auto m = change.cbegin(); m != change.cend(); ++m) {
+        LedgerQueryRun(Db(), name_, QStringLiteral("INSERT INTO ledger_month_totals (month, slips, amount, standard_net, standard_tax, "
+                                                   "reduced_net, reduced_tax) VALUES (?, 0, 0, 0, 0, 0, 0) ON CONFLICT (month) DO NOTHING"))
+            .Bind({m.key()})
+            .Run();
+        LedgerQueryRun(Db(), name_, QStringLiteral("UPDATE ledger_month_totals SET slips = slips + ?, amount = amount + ?, "
+                                                   "standard_net = standard_net + ?, standard_tax = standard_tax + ?, "
+                                                   "reduced_net = reduced_net + ?, reduced_tax = reduced_tax + ? WHERE month = ?"))
+            .Bind({m->slips, m->amount, m->standardNet, m->standardTax, m->reducedNet, m->reducedTax, m.key()})
+            .Run();
     }
 }
 
@@ -247,6 +370,7 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET last_hash = ? WHERE name = ?"))
             .Bind({previous, kCounter})
             .Run();
+        AddToTotals(added);
     } catch (...) {
         db.rollback();
         throw;
@@ -324,8 +448,8 @@ int SqlLedger::HighestSequence(const QDate& date) {
     // "yymmdd-" and everything after it up to "yymmdd." (the next character): the index serves.
     const QString prefix = date.toString(QStringLiteral("yyMMdd"));
     QSqlQuery q = LedgerQueryRun(Db(), name_,
-                                  QStringLiteral("SELECT DISTINCT slip_number FROM ledger_rows WHERE slip_number >= ? "
-                                                 "AND slip_number < ?"))
+                                  Dialected(QStringLiteral("SELECT DISTINCT slip_number FROM ledger_rows WHERE slip_number {bytewise} >= ? "
+                                                           "AND slip_number {bytewise} < ?")))
                        .Bind({prefix + u'-', prefix + u'.'})
                        .Run();
     int highest = 0;
@@ -344,22 +468,41 @@ bool SqlLedger::Voided(qint64 number) {
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
-QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
-    QSqlQuery q = LedgerQueryRun(
-        Db(), name_,
-        QStringLiteral("SELECT substr(document_date, 1, 7), COUNT(*), SUM(amount), SUM(standard_net), SUM(standard_tax), "
-                       "SUM(reduced_net), SUM(reduced_tax) FROM ledger_rows r WHERE action = ? AND kind = ? "
-                       "AND document_date >= ? AND document_date <= ? AND NOT EXISTS (SELECT 1 FROM ledger_rows v "
-                       "WHERE v.refers_to = r.issue_number AND v.action = ?) GROUP BY substr(document_date, 1, 7) "
-                       "ORDER BY 1"))
-                       .Bind({LedgerAction::Issue, QStringLiteral("領収書"), IsoDate(from), IsoDate(to), LedgerAction::Void})
-                       .Run();
+namespace {
+
+QVector<MonthTotals> MonthsOf(QSqlQuery& q) {
     QVector<MonthTotals> months;
     while (q.next()) {
         months.push_back({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(),
                           q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong(),
                           q.value(6).toLongLong()});
     }
+    return months;
+}
+
+}  // namespace
+
+QVector<MonthTotals> SqlLedger::SummaryOfRows(const QDate& from, const QDate& to) {
+    if (from > to) return {};
+    QSqlQuery q = LedgerQueryRun(Db(), name_, MonthSums(QStringLiteral("AND document_date >= ? AND document_date <= ?")))
+                      .Bind({LedgerAction::Issue, PaperKind::Receipt, IsoDate(from), IsoDate(to), LedgerAction::Void})
+                      .Run();
+    return MonthsOf(q);
+}
+
+QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
+    // Whole months come from the kept totals; the days of a month cut by either end from the rows.
+    const QDate firstWhole = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate lastWhole = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    if (firstWhole > lastWhole) return SummaryOfRows(from, to);
+    QVector<MonthTotals> months = SummaryOfRows(from, firstWhole.addDays(-1));
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT month, slips, amount, standard_net, standard_tax, reduced_net, "
+                                                           "reduced_tax FROM ledger_month_totals WHERE month >= ? AND month <= ? "
+                                                           "AND slips <> 0 ORDER BY month"))
+                      .Bind({firstWhole.toString(QStringLiteral("yyyy-MM")), lastWhole.toString(QStringLiteral("yyyy-MM"))})
+                      .Run();
+    months += MonthsOf(q);
+    months += SummaryOfRows(lastWhole.addDays(1), to);
     return months;
 }
 
@@ -426,6 +569,7 @@ void SqlLedger::DeleteBefore(const QDate& date) {
             LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = ?, last_hash = ? WHERE name = ?"))
                 .Bind({number, hash, kPurged})
                 .Run();
+            RebuildTotals();
         }
     } catch (...) {
         db.rollback();

@@ -4,6 +4,17 @@
 
 #include <QSqlDatabase>
 
+// A ledger on a PostgreSQL server, as "[Ledger]" in the settings file names it. No password:
+// libpq takes it from the user's password file (~/.pgpass, PGPASSFILE) or service file.
+struct LedgerServer {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString service;    // a service of the libpq service file, instead of or besides the above
+    QString pdfFolder;  // where the kept PDF files go
+};
+
 // The ledger in a database through Qt SQL, in SQL that both SQLite and a server database read:
 // every value bound, never written into a statement; the issue number from a counter row raised
 // in the same transaction as the row it numbers.
@@ -14,6 +25,10 @@ public:
     // AppError naming the file when it is not a database, not a ledger, from a newer program,
     // damaged, or cannot be made.
     static std::unique_ptr<SqlLedger> OpenFile(const QString& file);
+    // Connects to the server's ledger (the schema made or brought up to date): AppError naming
+    // the server and the reason when it cannot be reached, refuses the login, lacks the
+    // database or holds a ledger of a newer program.
+    static std::unique_ptr<SqlLedger> OpenServer(const LedgerServer& server);
     ~SqlLedger() override;
 
     QString Name() const override { return name_; }
@@ -32,12 +47,22 @@ public:
     // The schema version this program writes.
     static int SchemaVersion();
 
+    enum class Dialect { SQLite, Postgres };
+
 private:
-    SqlLedger(const QString& connection, const QString& name, const QString& folder);
+    SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect);
     void Migrate();
+    // The per-month totals of the receipts, made again from the rows.
+    void RebuildTotals();
+    // Keeps the per-month totals in step with rows just added, in the same transaction.
+    void AddToTotals(const QVector<LedgerEntry>& added);
+    QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
+    // A statement in this database's words: the few places where the dialects differ.
+    QString Dialected(QString sql) const;
 
     QString connection_;
     QString name_;
     QString folder_;
+    Dialect dialect_;
 };
