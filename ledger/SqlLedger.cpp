@@ -5,11 +5,14 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sys/vfs.h>
 
 namespace {
 
@@ -152,6 +155,17 @@ private:
     QString name_;
 };
 
+namespace {
+
+// A statement of the schema, run as it is: a server does not prepare those.
+void RunSchema(const QSqlDatabase& db, const QString& name, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw AppError(QStringLiteral("発行台帳 %1 の形を整えられません\n(%2)").arg(Shown(name), q.lastError().text()));
+}
+
+}  // namespace
+
 SqlLedger::SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect)
     : connection_(connection), name_(name), folder_(folder), dialect_(dialect) {}
 
@@ -191,6 +205,18 @@ QString ServerReason(const QString& error) {
     return error.trimmed();
 }
 
+// Whether the folder (or the nearest one above it that exists) lies on a network file system:
+// SQLite's locks and WAL journal do not hold there.
+bool OnNetworkFileSystem(const QString& folder) {
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing) existing = QFileInfo(existing).absolutePath();
+    struct statfs fs {};
+    if (statfs(QFile::encodeName(existing).constData(), &fs) != 0) return false;
+    constexpr unsigned long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
 }  // namespace
 
 std::unique_ptr<SqlLedger> SqlLedger::OpenServer(const LedgerServer& server) {
@@ -221,6 +247,10 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
     const QFileInfo info(file);
     const QString shown = Shown(info.absoluteFilePath());
     const bool existed = info.exists();
+    if (OnNetworkFileSystem(info.absolutePath()))
+        throw AppError(QStringLiteral("発行台帳 %1 はネットワーク上のフォルダ（NFS・Windows 共有）にあります。\n"
+                                      "ネットワーク越しの台帳ファイルは壊れることがあるため使えません。複数の PC で一つの台帳を"
+                                      "使うときは、設定ファイルの [Ledger] で PostgreSQL サーバーを指定してください。").arg(shown));
     if (!existed && !QDir().mkpath(info.absolutePath()))
         throw AppError(QStringLiteral("発行台帳のフォルダ %1 を作成できません").arg(Shown(info.absolutePath())));
     if (existed && (!info.isFile() || info.size() == 0))
@@ -259,8 +289,8 @@ void SqlLedger::Migrate() {
     try {
         // Programs starting at once on several PCs bring the server's schema up one after another.
         if (dialect_ == Dialect::Postgres) LedgerQueryRun(db, name_, QStringLiteral("SELECT pg_advisory_xact_lock(7319002)")).Run();
-        LedgerQueryRun(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
-                                                 "applied_at TEXT NOT NULL)")).Run();
+        RunSchema(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
+                                            "applied_at TEXT NOT NULL)"));
         QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
         const int version = q.next() ? q.value(0).toInt() : 0;
         q.finish();  // an open read keeps SQLite's tables locked against the changes below
@@ -268,7 +298,7 @@ void SqlLedger::Migrate() {
             throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
                                           "新しい版のプログラムで開いてください。印刷しません。").arg(shown).arg(version).arg(SchemaVersion()));
         for (int v = version + 1; v <= SchemaVersion(); ++v) {
-            for (const QString& statement : Migrations()[v - 1]) LedgerQueryRun(db, name_, Dialected(statement)).Run();
+            for (const QString& statement : Migrations()[v - 1]) RunSchema(db, name_, Dialected(statement));
             LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_migrations (version, applied_at) VALUES (?, ?)"))
                 .Bind({v, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
                 .Run();
