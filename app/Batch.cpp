@@ -1,5 +1,6 @@
 #include "app/Batch.h"
 
+#include "app/BatchOutputs.h"
 #include "app/Handlers.h"
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
@@ -10,6 +11,7 @@
 #include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "ledger/LedgerIssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptDate.h"
 
@@ -122,10 +124,17 @@ bool Batch::Start() {
     }
     // A ledger that cannot be opened has said why: nothing is printed unrecorded.
     if (!LedgerFailure(session_).isEmpty()) return false;
+    // A file run again finds the slips it printed before, numbered or not.
+    if (auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get())) log->MatchUnnumbered();
     if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
     startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
     startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_, HiddenAmounts::Included);
     return true;
+}
+
+bool Batch::LedgerFailed() const {
+    const auto* log = dynamic_cast<const LedgerIssueLog*>(session_.issueLog.get());
+    return log && log->Failed();
 }
 
 QString Batch::Face() const {
@@ -205,6 +214,11 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
 
         output.Print(session_, Face());
         return Refusal({});
+    } catch (const AlreadyIssued& e) {
+        if (!settings_.skipIssued) return Refusal(e.message());
+        dialogs_.Take();
+        warnings_ << QStringLiteral("発行済みのため飛ばしました");
+        return {};
     } catch (const AppError& e) {
         return Refusal(e.message());
     }

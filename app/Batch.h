@@ -68,6 +68,7 @@ struct BatchSettings {
     QString fontName;      // the face of every slip; empty: the settings' face of the paper's kind
     QString ledgerFile;    // the issue ledger; empty: "Ledger/ledger.sqlite" in the forms folder
     bool fillAddress = false;  // empty first address lines of delivery slips from their postcodes
+    bool skipIssued = false;   // a slip issued before is passed over with a note, not refused
 };
 
 class Batch {
@@ -90,6 +91,10 @@ public:
     // Notes on the slip last printed that do not stop it: a postcode that disagrees with its
     // address, an address that could not be filled.
     const QStringList& Warnings() const { return warnings_; }
+
+    // Whether the issue ledger failed on a slip (a lost connection, a full disk): the run stops
+    // there, so that nothing after it is printed unrecorded.
+    bool LedgerFailed() const;
 
     Session& session() { return session_; }
 

@@ -25,7 +25,12 @@ bool LedgerSwitchedOn(const Session& session) {
 }
 
 std::optional<LedgerServer> LedgerServerOf(const Session& session) {
-    const std::optional<IniFile> ini = SettingsOf(session);
+    const QString file = SettingsFileToRead(session);
+    return file.isEmpty() ? std::nullopt : LedgerServerIn(file, KeptFolder(session, QStringLiteral("Ledger")));
+}
+
+std::optional<LedgerServer> LedgerServerIn(const QString& settingsFile, const QString& pdfFolder) {
+    const std::optional<IniFile> ini = IniFile::Read(settingsFile);
     const QString section = QStringLiteral("Ledger");
     if (!ini || ini->Value(section, QStringLiteral("Driver")).compare(QStringLiteral("QPSQL"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
@@ -42,7 +47,7 @@ std::optional<LedgerServer> LedgerServerOf(const Session& session) {
     server.database = ini->Value(section, QStringLiteral("Database"));
     server.user = ini->Value(section, QStringLiteral("User"));
     server.service = ini->Value(section, QStringLiteral("Service"));
-    server.pdfFolder = ini->Value(section, QStringLiteral("PdfFolder"), KeptFolder(session, QStringLiteral("Ledger")));
+    server.pdfFolder = ini->Value(section, QStringLiteral("PdfFolder"), pdfFolder);
     if (server.service.isEmpty() && (server.host.isEmpty() || server.database.isEmpty() || server.user.isEmpty()))
         throw AppError(QStringLiteral("設定ファイルの [Ledger] に Host、Database、User（または Service）を書いてください"));
     return server;

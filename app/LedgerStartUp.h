@@ -19,6 +19,8 @@ bool LedgerSwitchedOn(const Session& session);
 // ledger on a PostgreSQL server. Nothing when the settings name no server. AppError when the
 // section is incomplete or holds a password (that belongs in libpq's password file).
 std::optional<LedgerServer> LedgerServerOf(const Session& session);
+// The same from the settings file named, the kept PDF files in `pdfFolder` unless it says.
+std::optional<LedgerServer> LedgerServerIn(const QString& settingsFile, const QString& pdfFolder);
 
 // The server's ledger when the settings name one, else the file's: never the one in place of the
 // other. AppError naming the ledger when it cannot be opened.

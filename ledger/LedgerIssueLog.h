@@ -25,6 +25,10 @@ public:
     void Hold(Session& session);
     void RecordHeld(const QString& pdfFile);
 
+    // Slips without a number are also found as issued by their content (a file printed again);
+    // the window leaves them alone, where the same slip is often wanted twice.
+    void MatchUnnumbered() { matchUnnumbered_ = true; }
+
     // The next slip prepared is a reissue of row `original`, asked for in the ledger window: no
     // question, the mark on. Nothing: back to asking.
     void ReissueNext(std::optional<qint64> original) { reissueOf_ = original; }
@@ -36,7 +40,12 @@ public:
     // The ledger; AppError with the opening's message when there is none.
     LedgerStore& Store();
 
+    // Whether the ledger failed while slips were being issued (a lost connection, a full disk): a
+    // run of many slips stops there rather than print on without rows.
+    bool Failed() const { return failed_; }
+
 private:
+    bool PrepareRow(Session& session, const QString& output);
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
     void KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries);
     void CheckRoom();
@@ -47,6 +56,8 @@ private:
     std::optional<LedgerEntry> prepared_;
     std::optional<qint64> reissueOf_;
     QVector<LedgerEntry> held_;
+    bool failed_ = false;
+    bool matchUnnumbered_ = false;
 };
 
 // Records a void of row `number` (resolved to its original): AppError when it is unknown or

@@ -52,6 +52,9 @@ public:
     virtual std::optional<LedgerEntry> Row(qint64 number) = 0;
     // The issued rows (and reissues) with that slip number, oldest first.
     virtual QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) = 0;
+    // The issued rows (and reissues) without a slip number whose document is `documentLines`,
+    // oldest first.
+    virtual QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) = 0;
     // The highest sequence of the slip numbers "yymmdd-NN" issued for that date; 0 when none.
     virtual int HighestSequence(const QDate& date) = 0;
     // Whether a void points to the row.

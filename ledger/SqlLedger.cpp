@@ -47,6 +47,8 @@ const QVector<QStringList>& Migrations() {
         // A search by dates and a name reads the names in the index, not every row of the dates.
         QStringLiteral("DROP INDEX ledger_rows_date"),
         QStringLiteral("CREATE INDEX ledger_rows_date ON ledger_rows (document_date, counterpart, shipper)"),
+        // A file printed again finds its slips without a number by their content.
+        QStringLiteral("CREATE INDEX ledger_rows_lines ON ledger_rows ({lines})"),
         // The receipts' totals per month, kept by the program beside the rows (not rows of the
         // ledger: they are changed as rows are added and made again after a purge).
         QStringLiteral("CREATE TABLE ledger_month_totals (month VARCHAR(7) PRIMARY KEY, slips BIGINT NOT NULL, "
@@ -67,6 +69,13 @@ QVariant Bound(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVari
 std::optional<qint64> Optional(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return v.toLongLong();
+}
+
+// A row with every column bound, in the order of kColumns and Values.
+QString InsertRow() {
+    QStringList marks;
+    for (int i = 0; i < kColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
 }
 
 QVariantList Values(const LedgerEntry& e) {
@@ -138,8 +147,12 @@ public:
         if (!query_.prepare(sql)) Fail();
     }
     LedgerQueryRun& Bind(const QVariantList& values) {
-        for (const QVariant& v : values) query_.addBindValue(v);
+        for (int i = 0; i < values.size(); ++i) query_.bindValue(i, values[i]);
         return *this;
+    }
+    // Runs the prepared statement with the values bound last and keeps it for the next row.
+    void RunAgain() {
+        if (!query_.exec()) Fail();
     }
     // The query, handed on so that its rows outlive this runner.
     QSqlQuery Run() {
@@ -171,8 +184,12 @@ SqlLedger::SqlLedger(const QString& connection, const QString& name, const QStri
 
 QString SqlLedger::Dialected(QString sql) const {
     // Slip numbers compare byte by byte, whatever collation the server's database was made with.
-    return sql.replace(QStringLiteral("{bytewise}"),
-                       dialect_ == Dialect::Postgres ? QStringLiteral("COLLATE \"C\"") : QStringLiteral("COLLATE BINARY"));
+    const bool server = dialect_ == Dialect::Postgres;
+    sql.replace(QStringLiteral("{bytewise}"), server ? QStringLiteral("COLLATE \"C\"") : QStringLiteral("COLLATE BINARY"));
+    // A slip's whole document as an index key: a server's index holds its digest (its entries
+    // have a size limit), SQLite's the text.
+    sql.replace(QStringLiteral("{lines ?}"), server ? QStringLiteral("md5(?)") : QStringLiteral("?"));
+    return sql.replace(QStringLiteral("{lines}"), server ? QStringLiteral("(md5(document_lines))") : QStringLiteral("document_lines"));
 }
 
 SqlLedger::~SqlLedger() {
@@ -386,16 +403,14 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
         if (!counter.next()) throw AppError(QStringLiteral("発行台帳 %1 の番号がありません").arg(Shown(name_)));
         qint64 number = counter.value(0).toLongLong() - added.size();
         QString previous = counter.value(1).toString();
-        QStringList marks;
-        for (int i = 0; i < 35; ++i) marks << QStringLiteral("?");
-        const QString insert =
-            QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
+        counter.finish();
+        LedgerQueryRun insert(db, name_, InsertRow());
         for (LedgerEntry& e : added) {
             e.number = ++number;
             e.previousHash = previous;
             e.hash = ChainHash(e);
             previous = e.hash;
-            LedgerQueryRun(db, name_, insert).Bind(Values(e)).Run();
+            insert.Bind(Values(e)).RunAgain();
         }
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET last_hash = ? WHERE name = ?"))
             .Bind({previous, kCounter})
@@ -411,6 +426,43 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
         throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
     }
     entries = std::move(added);
+}
+
+void SqlLedger::TakeOver(SqlLedger& source) {
+    QSqlDatabase db = Db();
+    if (!db.transaction())
+        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
+    try {
+        // The counter row taken first keeps other PCs from issuing while the rows come in.
+        LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value WHERE name = ?")).Bind({kCounter}).Run();
+        QSqlQuery held = LedgerQueryRun(db, name_, QStringLiteral("SELECT (SELECT COUNT(*) FROM ledger_rows), "
+                                                                 "(SELECT MAX(value) FROM ledger_counter)")).Run();
+        if (held.next() && (held.value(0).toLongLong() > 0 || held.value(1).toLongLong() > 0))
+            throw AppError(QStringLiteral("移行先の発行台帳 %1 は空ではありません（%2 行）。\n"
+                                          "移行は空の台帳にだけできます。").arg(Shown(name_)).arg(held.value(0).toLongLong()));
+        held.finish();
+        QSqlQuery rows(source.Db());
+        rows.setForwardOnly(true);
+        if (!rows.exec(QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number").arg(kColumns)))
+            throw AppError(QStringLiteral("発行台帳 %1 を読めません\n(%2)").arg(Shown(source.name_), rows.lastError().text()));
+        LedgerQueryRun insert(db, name_, InsertRow());
+        while (rows.next()) insert.Bind(Values(EntryOf(rows))).RunAgain();
+        QSqlQuery counters =
+            LedgerQueryRun(source.Db(), source.name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
+        while (counters.next())
+            LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = ?, last_hash = ? WHERE name = ?"))
+                .Bind({counters.value(1).toLongLong(), counters.value(2).toString(), counters.value(0).toString()})
+                .Run();
+        RebuildTotals();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
+    }
 }
 
 namespace {
@@ -468,6 +520,17 @@ QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
                                   QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? "
                                                  "ORDER BY issue_number").arg(kColumns))
                        .Bind({slipNumber, LedgerAction::Void})
+                       .Run();
+    QVector<LedgerEntry> rows;
+    while (q.next()) rows << EntryOf(q);
+    return rows;
+}
+
+QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
+    QSqlQuery q = LedgerQueryRun(Db(), name_,
+                                  Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
+                                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(kColumns))
+                       .Bind({documentLines, QStringLiteral(""), LedgerAction::Void})
                        .Run();
     QVector<LedgerEntry> rows;
     while (q.next()) rows << EntryOf(q);

@@ -37,12 +37,18 @@ public:
     QVector<LedgerEntry> Find(const LedgerQuery& query) override;
     std::optional<LedgerEntry> Row(qint64 number) override;
     QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) override;
+    QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) override;
     int HighestSequence(const QDate& date) override;
     bool Voided(qint64 number) override;
     QVector<MonthTotals> Summary(const QDate& from, const QDate& to) override;
     ChainCheck Verify() override;
     qint64 CountBefore(const QDate& date) override;
     void DeleteBefore(const QDate& date) override;
+
+    // Copies every row of `source` as it is (issue numbers, times, hashes), with the numbers the
+    // chain starts after, in one transaction; AppError when this ledger holds any row. The
+    // kept PDF files are not copied here.
+    void TakeOver(SqlLedger& source);
 
     // The schema version this program writes.
     static int SchemaVersion();

@@ -2,6 +2,7 @@
 #include "base/TextFile.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
+#include "ledger/LedgerMigration.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
@@ -205,7 +206,7 @@ TEST_P(LedgerRows, ALedgerOfTheFirstSchemaGetsItsMonthlyTotalsFromItsRows) {
     Add({Receipt("2024-05-17", 11000, "山田"), Receipt("2024-05-20", 2200, "田中"), Receipt("2024-07-01", 1100, "鈴木")});
     VoidRow(*ledger, 2, QStringLiteral("金額の誤り"), {}, QDateTime::currentDateTime());
     ledger.reset();
-    Tamper(QStringLiteral("DROP TABLE ledger_month_totals;DROP INDEX ledger_rows_date;"
+    Tamper(QStringLiteral("DROP TABLE ledger_month_totals;DROP INDEX ledger_rows_date;DROP INDEX ledger_rows_lines;"
                           "CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number);"
                           "DELETE FROM ledger_migrations WHERE version > 1"));
     ledger = Open();
@@ -347,6 +348,67 @@ TEST(LedgerServerPostgreSQL, RefusesAnUnreachableServerAWrongPasswordAMissingDat
         }
     }
     qputenv("PGPASSFILE", passwords.toLocal8Bit());
+    EmptyServerLedger();
+}
+
+// A shop's file moved onto the server: the same rows, numbers and hashes, the kept PDF files in
+// the server's folder, the file as it was; a server ledger with rows is never written over.
+TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheFileAsItWas) {
+    const std::optional<LedgerServer> test = TestServer();
+    if (!test) GTEST_SKIP() << kNoTestServer;
+    EmptyServerLedger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shop/ledger.sqlite"));
+    {
+        const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+        QVector<LedgerEntry> rows{Receipt("2024-05-17", 11000, "山田"), Slip("2024-05-18", "佐藤", "山田"), Receipt("2024-06-01", 550, "田中")};
+        rows[1].pdfFile = QStringLiteral("pdf/abc.pdf");
+        local->Append(rows);
+        VoidRow(*local, 3, QStringLiteral("二重発行"), {}, QDateTime::currentDateTime());
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("shop/pdf")));
+    QFile pdf(dir.filePath(QStringLiteral("shop/pdf/abc.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 kept");
+    pdf.close();
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    LedgerServer server = *test;
+    server.pdfFolder = dir.filePath(QStringLiteral("server"));
+    std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+    const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(server);
+    const LedgerMigration done = MigrateToServer(*local, *remote);
+    EXPECT_EQ(done.rows, 4);
+    EXPECT_EQ(done.pdfFiles, 1);
+    EXPECT_FALSE(done.check.firstBroken) << done.check.why.toStdString();
+    const QVector<LedgerEntry> there = remote->Find({}), here = local->Find({});
+    ASSERT_EQ(there.size(), here.size());
+    for (int i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(there[i].number, here[i].number);
+        EXPECT_EQ(there[i].issuedAt, here[i].issuedAt);
+        EXPECT_EQ(there[i].hash, here[i].hash);
+    }
+    EXPECT_EQ(FileSha256(dir.filePath(QStringLiteral("server/pdf/abc.pdf"))), FileSha256(pdf.fileName()));
+    EXPECT_EQ(remote->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(), 1);
+    // The chain goes on from the file's last row.
+    QVector<LedgerEntry> next{Receipt("2024-07-01", 100, "next")};
+    remote->Append(next);
+    EXPECT_EQ(next.front().number, 5);
+    EXPECT_EQ(next.front().previousHash, here.front().hash);
+    try {
+        MigrateToServer(*local, *remote);
+        ADD_FAILURE() << "a ledger with rows was written over";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("空ではありません"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(remote->Find({}).size(), 5);
+    local.reset();
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
     EmptyServerLedger();
 }
 

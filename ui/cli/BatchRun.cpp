@@ -19,9 +19,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-namespace {
-
-// The window's settings file: beside the program, else in the user's configuration folder.
 QString WindowSettingsFile() {
     const QString fileName = QStringLiteral("Tobaro_RH.ini");
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
@@ -29,6 +26,8 @@ QString WindowSettingsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tobaro_RH/") +
            fileName;
 }
+
+namespace {
 
 QString Absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
 
@@ -99,7 +98,8 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     const BatchSettings settings{FormsFolderOf(o, err),
                                  o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
-                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress};
+                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress,
+                                 o.skipIssued};
 
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
@@ -125,6 +125,11 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
         for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
         progress.SlipDone(refusal.isEmpty());
+        if (batch.LedgerFailed()) {
+            Tell(err, {QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は発行台帳に記録されていません"
+                                      "（記録済みの伝票はそのまま残っています）。").arg(slip.origin)});
+            break;
+        }
     }
     ExitStatus status = progress.Failed() > 0 ? kSomeNotPrinted : kAllPrinted;
     try {
