@@ -6,7 +6,10 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // The search keys of the ledger window and of "tobaro-print ledger find|export": any of them
 // combined; an empty key does not narrow.
@@ -64,4 +67,8 @@ public:
     // The rows whose document date lies before `date`, which the retention rule lets go.
     virtual qint64 CountBefore(const QDate& date) = 0;
     virtual void DeleteBefore(const QDate& date) = 0;
+
+    // Calls `added` (while `context` lives, from its thread's event loop) whenever any program
+    // adds rows; false when the database sends no such notice (a file).
+    virtual bool WatchNewRows(QObject* context, const std::function<void()>& added) = 0;
 };

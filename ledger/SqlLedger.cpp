@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -170,11 +171,11 @@ private:
 
 namespace {
 
-// A statement of the schema, run as it is: a server does not prepare those.
-void RunSchema(const QSqlDatabase& db, const QString& name, const QString& sql) {
+// A statement run as it is, without values: a server prepares no schema statements.
+void RunAsIs(const QSqlDatabase& db, const QString& name, const QString& sql) {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw AppError(QStringLiteral("発行台帳 %1 の形を整えられません\n(%2)").arg(Shown(name), q.lastError().text()));
+        throw AppError(QStringLiteral("発行台帳 %1 を読み書きできません\n(%2)").arg(Shown(name), q.lastError().text()));
 }
 
 }  // namespace
@@ -306,7 +307,7 @@ void SqlLedger::Migrate() {
     try {
         // Programs starting at once on several PCs bring the server's schema up one after another.
         if (dialect_ == Dialect::Postgres) LedgerQueryRun(db, name_, QStringLiteral("SELECT pg_advisory_xact_lock(7319002)")).Run();
-        RunSchema(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
+        RunAsIs(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
                                             "applied_at TEXT NOT NULL)"));
         QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
         const int version = q.next() ? q.value(0).toInt() : 0;
@@ -315,7 +316,7 @@ void SqlLedger::Migrate() {
             throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
                                           "新しい版のプログラムで開いてください。印刷しません。").arg(shown).arg(version).arg(SchemaVersion()));
         for (int v = version + 1; v <= SchemaVersion(); ++v) {
-            for (const QString& statement : Migrations()[v - 1]) RunSchema(db, name_, Dialected(statement));
+            for (const QString& statement : Migrations()[v - 1]) RunAsIs(db, name_, Dialected(statement));
             LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_migrations (version, applied_at) VALUES (?, ?)"))
                 .Bind({v, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
                 .Run();
@@ -416,6 +417,7 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
             .Bind({previous, kCounter})
             .Run();
         AddToTotals(added);
+        TellWatchers();
     } catch (...) {
         db.rollback();
         throw;
@@ -454,6 +456,7 @@ void SqlLedger::TakeOver(SqlLedger& source) {
                 .Bind({counters.value(1).toLongLong(), counters.value(2).toString(), counters.value(0).toString()})
                 .Run();
         RebuildTotals();
+        TellWatchers();
     } catch (...) {
         db.rollback();
         throw;
@@ -463,6 +466,28 @@ void SqlLedger::TakeOver(SqlLedger& source) {
         db.rollback();
         throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
     }
+}
+
+namespace {
+
+const QString kNewRows = QStringLiteral("tobaro_ledger_rows");
+
+}  // namespace
+
+void SqlLedger::TellWatchers() {
+    // Sent by the server when the transaction commits, to every program listening.
+    if (dialect_ == Dialect::Postgres) RunAsIs(Db(), name_, QStringLiteral("NOTIFY %1").arg(kNewRows));
+}
+
+bool SqlLedger::WatchNewRows(QObject* context, const std::function<void()>& added) {
+    QSqlDriver* driver = Db().driver();
+    if (dialect_ != Dialect::Postgres) return false;
+    if (!driver->subscribedToNotifications().contains(kNewRows) && !driver->subscribeToNotification(kNewRows)) return false;
+    QObject::connect(driver, &QSqlDriver::notification, context,
+                     [added](const QString& name, QSqlDriver::NotificationSource, const QVariant&) {
+                         if (name == kNewRows) added();
+                     });
+    return true;
 }
 
 namespace {

@@ -44,6 +44,7 @@ public:
     ChainCheck Verify() override;
     qint64 CountBefore(const QDate& date) override;
     void DeleteBefore(const QDate& date) override;
+    bool WatchNewRows(QObject* context, const std::function<void()>& added) override;
 
     // Copies every row of `source` as it is (issue numbers, times, hashes), with the numbers the
     // chain starts after, in one transaction; AppError when this ledger holds any row. The
@@ -64,6 +65,8 @@ private:
     void AddToTotals(const QVector<LedgerEntry>& added);
     QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
+    // Tells the programs watching the ledger, once the transaction commits, that rows came.
+    void TellWatchers();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
 
