@@ -258,6 +258,9 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenServer(const LedgerServer& server) {
         throw AppError(QStringLiteral("発行台帳のサーバー %1 に接続できません（%2）。\n印刷しません。設定ファイルの [Ledger] を確かめてください。")
                            .arg(name, ServerReason(db.lastError().text())));
     ledger->Migrate();
+    // The kept PDF files' folder, made as a file ledger's is; one that cannot be made stops the
+    // first print with its own message.
+    if (!server.pdfFolder.isEmpty()) QDir().mkpath(server.pdfFolder);
     return ledger;
 }
 
@@ -307,8 +310,8 @@ void SqlLedger::Migrate() {
     try {
         // Programs starting at once on several PCs bring the server's schema up one after another.
         if (dialect_ == Dialect::Postgres) LedgerQueryRun(db, name_, QStringLiteral("SELECT pg_advisory_xact_lock(7319002)")).Run();
-        RunAsIs(db, name_, QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_migrations (version INTEGER PRIMARY KEY, "
-                                            "applied_at TEXT NOT NULL)"));
+        if (!db.tables().contains(QStringLiteral("ledger_migrations")))
+            RunAsIs(db, name_, QStringLiteral("CREATE TABLE ledger_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)"));
         QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
         const int version = q.next() ? q.value(0).toInt() : 0;
         q.finish();  // an open read keeps SQLite's tables locked against the changes below
