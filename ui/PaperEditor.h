@@ -33,6 +33,9 @@ public:
     LayoutEditor& editor() { return editor_; }
     // Applies `after` (undoably, as one step) and draws again.
     void Change(const QString& text, const LayoutValues& before, const LayoutValues& after);
+    // Sets a free text's words (undoably); the message for the user, and no change, for words the
+    // layout file cannot hold.
+    QString ChangeWords(const QString& key, const QString& words);
     // Draws the page again with the values in force and refreshes the view and the side panel.
     void Redraw();
     int Selected() const { return selected_; }
