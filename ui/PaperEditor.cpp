@@ -214,9 +214,15 @@ PaperEditor::PaperEditor(Session& session, QWidget* parent) : QDialog(parent), s
     side->addWidget(items_, 1);
     fitButton_ = new QPushButton(QStringLiteral("枠を2点で合わせる"), this);
     side->addWidget(fitButton_);
-    keyPanel_ = new QWidget(this);
+    // An item's keys scroll, so that one with many (the issuer's) keeps the window on the screen.
+    auto* keyScroll = new QScrollArea(this);
+    keyScroll->setWidgetResizable(true);
+    keyScroll->setFrameShape(QFrame::NoFrame);
+    keyScroll->setFixedWidth(items_->width());
+    keyPanel_ = new QWidget(keyScroll);
     keyForm_ = new QFormLayout(keyPanel_);
-    side->addWidget(keyPanel_, 2);
+    keyScroll->setWidget(keyPanel_);
+    side->addWidget(keyScroll, 2);
     hint_ = new QLabel(this);
     hint_->setWordWrap(true);
     top->addWidget(hint_);
