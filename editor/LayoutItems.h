@@ -18,8 +18,8 @@ struct LayoutItem {
     std::function<void(Session&)> place;  // the chain's placement that draws it; none for a mark at its position
     QString enabledBy;     // the input field whose enabled state decides whether the chain draws it; empty: always
     QStringList prefixes;  // field names of the layout record
-    QStringList keys;      // for the free texts and lines: their numbered keys, instead of prefixes
-    QString wordsKey;      // a free text's "[TEXT_n-STR]"; empty for the others
+    QStringList keys{};    // for the free texts and lines: their numbered keys, instead of prefixes
+    QString wordsKey{};    // a free text's "[TEXT_n-STR]"; empty for the others
 };
 
 // What a key sets, from the end of its name.
