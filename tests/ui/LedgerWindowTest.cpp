@@ -1,12 +1,5 @@
-#include "app/Handlers.h"
-#include "app/LedgerStartUp.h"
-#include "app/StartUp.h"
 #include "base/TextFile.h"
-#include "ledger/LedgerEntry.h"
-#include "ledger/SqlLedger.h"
-#include "printing/PrintFakePort.h"
-#include "ShellFolders.h"
-#include "TestSupport.h"
+#include "ledger/LedgerFixture.h"
 #include "ui/LedgerModel.h"
 #include "ui/LedgerWindow.h"
 
@@ -22,26 +15,16 @@
 namespace {
 
 // The ledger window over a started session whose ledger holds three receipts printed on a fake
-// printer, one of them voided.
-struct LedgerWindowTest : ::testing::Test {
-    TestSession t;
-    Session& s = t.session;
-    WorkingDirectory cwd{t.dir.path()};
-    FakePrinterPort port;
+// printer.
+struct LedgerWindowTest : LedgerPrint {
     std::unique_ptr<LedgerWindow> window;
 
     void SetUp() override {
-        PutSampleForms(t.dir.path());
-        PutQuietSettings(t.dir.path());
-        port.printers = {{QStringLiteral("PLQ-20"), FakePrinterPort::Passbook(180)}};
-        port.current = QStringLiteral("PLQ-20");
-        s.printer = &port;
-        RegisterHandlers(s);
-        ASSERT_TRUE(RunStartUp(s));
-        FillSampleReceipt(t.controls);
+        LedgerPrint::SetUp();
+        Start();
         for (const char* name : {"山田商店", "佐藤工務店", "山田花子"}) {
             t.controls.SetText(QStringLiteral("Edit2"), QString::fromUtf8(name));
-            t.UserClick(QStringLiteral("Button11"));
+            Print();
         }
         window = std::make_unique<LedgerWindow>(s);
         t.dialogs.messages.clear();
