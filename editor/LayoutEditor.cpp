@@ -1,10 +1,10 @@
 #include "editor/LayoutEditor.h"
 
 #include "app/DeveloperMode.h"
+#include "base/TextFile.h"
 #include "editor/BoxFit.h"
 #include "delivery/DeliveryChain.h"
 #include "layout/DeliveryKeys.h"
-#include "base/TextFile.h"
 #include "layout/LayoutSyntax.h"
 #include "layout/LayoutWriter.h"
 #include "layout/ReceiptKeys.h"
