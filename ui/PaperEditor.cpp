@@ -119,7 +119,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!dragging_) return;
         QPoint moved = ((event->position() - dragStart_) / zoom_).toPoint();
-        if (!(event->modifiers() & Qt::AltModifier)) moved = SnapToLines(dragRect_, moved, owner_.Lines());
+        // Ctrl as well as Alt: some window managers (Openbox among them) take an Alt-drag for themselves.
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            moved = SnapToLines(dragRect_, moved, owner_.Lines());
         if (moved == snapped_) return;
         snapped_ = moved;
         owner_.editor().SetValues(LayoutEditor::Shifted(dragBase_, moved.x() * kMmPerDot, moved.y() * kMmPerDot));
@@ -271,7 +273,7 @@ bool PaperEditor::OpenPaper() {
     Redraw();
     canvas_->SetZoom(zoom_->currentData().toDouble());
     Select(-1);
-    ShowHint(QStringLiteral("項目をクリックで選び、ドラッグで移動（線に吸着、Alt で吸着なし）、矢印キーで 0.1 mm（Shift で 1 mm）"));
+    ShowHint(QStringLiteral("項目をクリックで選び、ドラッグで移動（線に吸着、Alt か Ctrl で吸着なし）、矢印キーで 0.1 mm（Shift で 1 mm）"));
     return true;
 }
 

@@ -20,7 +20,7 @@ struct Session;
 class PaperEditorCanvas;
 
 // "用紙の設定…": the selected paper's scan with every item drawn by the page's own composition
-// chain, to be moved with the mouse (snapping to the lines of the scan, Alt to go free) or the
+// chain, to be moved with the mouse (snapping to the lines of the scan, Alt or Ctrl to go free) or the
 // arrow keys (0.1 mm, Shift 1 mm), its keys edited in the side panel, rows of boxes fitted by
 // two clicks, every change undoable. "保存" writes the layout file with only the changed values;
 // the main window's page reloads the paper then, and when the window closes.

@@ -101,7 +101,7 @@ void Drag(QWidget* view, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers
 
 }  // namespace
 
-TEST_F(PaperEditorTest, DraggingMovesTheItemByTheDraggedMillimetresAndSnapsUnlessAlt) {
+TEST_F(PaperEditorTest, DraggingMovesTheItemByTheDraggedMillimetresAndSnapsUnlessAltOrCtrl) {
     Session& s = form->session();
     PaperEditor editor(s, form.get());
     QWidget* view = editor.findChild<QScrollArea*>()->widget();
@@ -137,9 +137,12 @@ TEST_F(PaperEditorTest, DraggingMovesTheItemByTheDraggedMillimetresAndSnapsUnles
     ASSERT_TRUE(pixels) << "no line of the scan beside the postcode boxes";
     const QPoint raw = (QPointF(*pixels) / zoom).toPoint();
     const QPoint snapped = SnapToLines(rect, raw, lines);
-    Drag(view, press, press + *pixels, Qt::AltModifier);  // the same drag with Alt stays where it was let go
-    EXPECT_DOUBLE_EQ(s.delivery.TO_POSTCODE_X1, LayoutNumberText(18.5 + raw.x() * mmPerDot).toDouble());
-    Button(editor, QStringLiteral("元に戻す"))->click();
+    // The same drag with Alt, or Ctrl for window managers that take Alt-drags, stays where it was let go.
+    for (const Qt::KeyboardModifier free : {Qt::AltModifier, Qt::ControlModifier}) {
+        Drag(view, press, press + *pixels, free);
+        EXPECT_DOUBLE_EQ(s.delivery.TO_POSTCODE_X1, LayoutNumberText(18.5 + raw.x() * mmPerDot).toDouble()) << free;
+        Button(editor, QStringLiteral("元に戻す"))->click();
+    }
     Drag(view, press, press + *pixels, Qt::NoModifier);
     EXPECT_DOUBLE_EQ(s.delivery.TO_POSTCODE_X1, LayoutNumberText(18.5 + snapped.x() * mmPerDot).toDouble());
     EXPECT_DOUBLE_EQ(s.delivery.TO_POSTCODE_Y, LayoutNumberText(17 + snapped.y() * mmPerDot).toDouble());
