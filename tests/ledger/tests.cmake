@@ -1,5 +1,6 @@
 target_sources(core_tests PRIVATE
   ledger/LedgerStoreTest.cpp
+  ledger/LedgerFixture.h
   ledger/LedgerPrintTest.cpp
   ledger/TestServer.cpp ledger/TestServer.h
 )
