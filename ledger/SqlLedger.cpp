@@ -389,13 +389,29 @@ void SqlLedger::AddToTotals(const QVector<LedgerEntry>& added) {
     }
 }
 
-void SqlLedger::Append(QVector<LedgerEntry>& entries) {
-    if (entries.isEmpty()) return;
+void SqlLedger::Recording(const std::function<void()>& work) {
     QSqlDatabase db = Db();
     if (!db.transaction())
         throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
-    QVector<LedgerEntry> added = entries;
     try {
+        work();
+        TellWatchers();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
+    }
+}
+
+void SqlLedger::Append(QVector<LedgerEntry>& entries) {
+    if (entries.isEmpty()) return;
+    QSqlDatabase db = Db();
+    QVector<LedgerEntry> added = entries;
+    Recording([&] {
         // Raising the counter first takes the write lock before anything is read.
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value + ? WHERE name = ?"))
             .Bind({qint64(added.size()), kCounter})
@@ -420,24 +436,13 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
             .Bind({previous, kCounter})
             .Run();
         AddToTotals(added);
-        TellWatchers();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString why = db.lastError().text();
-        db.rollback();
-        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
-    }
+    });
     entries = std::move(added);
 }
 
 void SqlLedger::TakeOver(SqlLedger& source) {
     QSqlDatabase db = Db();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
-    try {
+    Recording([&] {
         // The counter row taken first keeps other PCs from issuing while the rows come in.
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value WHERE name = ?")).Bind({kCounter}).Run();
         QSqlQuery held = LedgerQueryRun(db, name_, QStringLiteral("SELECT (SELECT COUNT(*) FROM ledger_rows), "
@@ -459,16 +464,7 @@ void SqlLedger::TakeOver(SqlLedger& source) {
                 .Bind({counters.value(1).toLongLong(), counters.value(2).toString(), counters.value(0).toString()})
                 .Run();
         RebuildTotals();
-        TellWatchers();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString why = db.lastError().text();
-        db.rollback();
-        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
-    }
+    });
 }
 
 namespace {

@@ -65,6 +65,8 @@ private:
     void AddToTotals(const QVector<LedgerEntry>& added);
     QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
+    // Runs `work` as one transaction that adds rows, the watchers told on its commit.
+    void Recording(const std::function<void()>& work);
     // Tells the programs watching the ledger, once the transaction commits, that rows came.
     void TellWatchers();
     // A statement in this database's words: the few places where the dialects differ.
