@@ -218,6 +218,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         if (!settings_.skipIssued) return Refusal(e.message());
         dialogs_.Take();
         warnings_ << QStringLiteral("発行済みのため飛ばしました");
+        ++skipped_;
         return {};
     } catch (const AppError& e) {
         return Refusal(e.message());

@@ -95,6 +95,8 @@ public:
     // Whether the issue ledger failed on a slip (a lost connection, a full disk): the run stops
     // there, so that nothing after it is printed unrecorded.
     bool LedgerFailed() const;
+    // The slips passed over as issued before (with BatchSettings::skipIssued).
+    int Skipped() const { return skipped_; }
 
     Session& session() { return session_; }
 
@@ -113,5 +115,6 @@ private:
     MeasuringPort measure_;  // the dry run's page
     QHash<QString, QStringList> startDocuments_;  // per paper kind, the page's document after the start-up
     QStringList warnings_;
+    int skipped_ = 0;
     int paper_ = -1;  // the paper the session has selected for the slips; -1 before the first
 };

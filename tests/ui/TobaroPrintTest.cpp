@@ -288,7 +288,8 @@ TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
     const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--forms",
-                                 "--font",    "--settings", "--ledger",    "--help", "ledger find"};
+                                 "--font",    "--settings", "--ledger",    "--help", "ledger find", "--skip-issued",
+                                 "ledger migrate"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
         SCOPED_TRACE(lang);
         const Finished help = Run({QStringLiteral("--help")}, QString::fromLatin1(lang));
@@ -472,6 +473,16 @@ TEST_F(TobaroPrint, TwoRunsAtOnceOnOnePostgreSQLLedgerShareOneGaplessChain) {
     EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
     EXPECT_EQ(check.rows, 1000);
     EXPECT_TRUE(QFile::exists(t.Path(QStringLiteral("kept/pdf/%1.pdf").arg(FileSha256(t.Path(QStringLiteral("東.pdf")))))));
+
+    // The same file again: its slips are found as issued, refused, or passed over when asked.
+    const QStringList again{t.Path(QStringLiteral("東.csv")), QStringLiteral("--pdf"), t.Path(QStringLiteral("again.pdf")),
+                            QStringLiteral("--settings"), settings};
+    const Finished refused = Run(again);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("東.csv:501: 同じ内容の伝票 は発行済みです"))) << refused.err.toStdString();
+    const Finished skipped = Run(QStringList(again) << QStringLiteral("--skip-issued"));
+    EXPECT_EQ(skipped.status, 0) << skipped.err.toStdString();
+    EXPECT_EQ(kept->Find({}).size(), 1000);
 }
 
 // The server stopped while a batch prints: the rows recorded stay, the run stops naming the first

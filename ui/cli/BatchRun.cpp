@@ -136,8 +136,9 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
         output.slips->Finish();
     } catch (const AppError& e) {
         Tell(err, {e.message()});
-        // With no page to put in the file the slips have said why; otherwise the output failed.
-        if (status == kAllPrinted) status = kCannotStart;
+        // With no page to put in the file the slips have said why; otherwise the output failed,
+        // unless every slip had been issued before and was passed over.
+        if (status == kAllPrinted && batch.Skipped() < slips.size()) status = kCannotStart;
     }
     progress.Summary();
     return status;
