@@ -524,7 +524,8 @@ TEST_F(TobaroPrint, AServerLostInTheMiddleStopsTheBatchAtTheFirstSlipNotRecorded
     EXPECT_FALSE(kept->Verify().firstBroken);
     // Row n of the file (after its header line) is slip n; the first without a row is named.
     const QString first = QStringLiteral("slips.csv:%1").arg(rows.size() + 2);
-    EXPECT_TRUE(err.contains(QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後").arg(first))) << rows.size() << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("発行台帳に記録できなくなったため止めました。"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("/%1 から後").arg(first))) << rows.size() << err.toStdString();
 
     // Again with the server back: the slips recorded are found, the others recorded once.
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"),
