@@ -166,7 +166,7 @@ QString Batch::Refusal(const QString& failure) {
     return texts.join(u' ').replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
-QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
+QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput* output) {
     QString name;
     QString kind;
     if (slip.columns) {
@@ -184,8 +184,9 @@ QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
     paper_ = -1;
     controls_.SetCurrentIndex(kPaperSelector, paper);
     SelectPaper(session_);
-    output.PaperSelected(session_);
-    paper_ = paper;
+    if (output) output->PaperSelected(session_);
+    // Without an output the next print selects the paper again for its own.
+    paper_ = output ? paper : -1;
     return {};
 }
 
@@ -212,12 +213,26 @@ void Batch::CheckPostcodes() {
     warnings_ << DeliveryPostcodeMismatches(session_);
 }
 
+QStringList Batch::DocumentOf(const BatchSlip& slip, QString* refusal) {
+    dialogs_.Take();
+    try {
+        *refusal = SelectPaperOf(slip, nullptr);
+        if (refusal->isEmpty()) *refusal = Fill(slip);
+        *refusal = Refusal(*refusal);
+    } catch (const AppError& e) {
+        *refusal = Refusal(e.message());
+    }
+    if (!refusal->isEmpty()) return {};
+    return session_.CurrentPaperKind == PaperKind::Receipt ? ReceiptDocumentLines(session_)
+                                                          : DeliveryDocumentLines(session_, HiddenAmounts::Included);
+}
+
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
     dialogs_.Take();
     try {
-        QString refusal = SelectPaperOf(slip, output);
+        QString refusal = SelectPaperOf(slip, &output);
         if (refusal.isEmpty()) refusal = Fill(slip);
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;

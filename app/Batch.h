@@ -110,6 +110,10 @@ public:
     // `output`. Empty when printed; otherwise why the slip was not.
     QString Print(const BatchSlip& slip, SlipOutput& output);
 
+    // The saved document's lines the slip fills its page with, as Print fills it; empty with the
+    // reason in *refusal when it cannot be filled.
+    QStringList DocumentOf(const BatchSlip& slip, QString* refusal);
+
     // Notes on the slip last printed that do not stop it: a postcode that disagrees with its
     // address, an address that could not be filled.
     const QStringList& Warnings() const { return warnings_; }
@@ -124,7 +128,7 @@ public:
 private:
     QString Fill(const BatchSlip& slip);
     void CheckPostcodes();
-    QString SelectPaperOf(const BatchSlip& slip, SlipOutput& output);
+    QString SelectPaperOf(const BatchSlip& slip, SlipOutput* output);
     QString Refusal(const QString& failure);
     QString Face() const;
 

@@ -9,6 +9,7 @@ target_sources(tobaro_core PRIVATE
   app/LedgerStartUp.cpp app/LedgerStartUp.h
   app/MakerInfo.cpp app/MakerInfo.h
   app/OrderFixUps.cpp app/OrderFixUps.h
+  app/OrderImport.cpp app/OrderImport.h
   app/OrderRows.cpp app/OrderRows.h
   app/PaperSelection.cpp app/PaperSelection.h
   app/PdfExport.cpp app/PdfExport.h
