@@ -10,6 +10,12 @@ void ImportModel::Reload() {
 
 void ImportModel::RowChanged(int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); }
 
+void ImportModel::CheckAll(bool checked) {
+    for (ImportedRow& r : import_.Rows())
+        r.checked = checked && !r.printed && r.order.error.isEmpty() && r.printProblem.isEmpty();
+    emit dataChanged(index(0, Check), index(rowCount() - 1, Check));
+}
+
 QList<int> ImportModel::CheckedRows() const {
     QList<int> rows;
     for (int row = 0; row < import_.Rows().size(); ++row)

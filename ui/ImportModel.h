@@ -17,6 +17,9 @@ public:
     void Reload();
     // After the row changed (printed, edited, refused).
     void RowChanged(int row);
+    // Every row not yet printed checked, or none; rows with errors only when the user checks them
+    // one by one.
+    void CheckAll(bool checked);
     // The rows checked, in the order of the file.
     QList<int> CheckedRows() const;
 

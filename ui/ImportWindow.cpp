@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -83,9 +84,20 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("ImportSummary"));
+    // A long summary is cut rather than widening the window over the main window's preview.
+    summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* takeBack = new QPushButton(QStringLiteral("ページの内容を行に戻す"), this);
     takeBack->setObjectName(QStringLiteral("TakeBack"));
     connect(takeBack, &QPushButton::clicked, this, [this] { Run([this] { TakeBackSelected(); }); });
+    for (const auto& [caption, check] : {std::pair{QStringLiteral("すべて選択"), true}, {QStringLiteral("すべて解除"), false}}) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(check ? QStringLiteral("CheckAll") : QStringLiteral("UncheckAll"));
+        connect(button, &QPushButton::clicked, this, [this, check = check] {
+            model_->CheckAll(check);
+            UpdateSummary();
+        });
+        bottom->addWidget(button);
+    }
     output_ = new QComboBox(this);
     output_->setObjectName(QStringLiteral("Output"));
     output_->addItems(port_->PrinterNames());
@@ -95,13 +107,19 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     auto* print = new QPushButton(QStringLiteral("選択した伝票を印刷"), this);
     print->setObjectName(QStringLiteral("PrintChecked"));
     connect(print, &QPushButton::clicked, this, [this] { Run([this] { PrintClicked(); }); });
-    bottom->addWidget(summary_, 1);
+    bottom->insertWidget(0, summary_, 1);
     bottom->addWidget(takeBack);
     bottom->addWidget(new QLabel(QStringLiteral("出力先"), this));
     bottom->addWidget(output_);
     bottom->addWidget(print);
     layout->addLayout(bottom);
-    resize(1200, 600);
+    // Under the main window's page, leaving its preview in sight.
+    if (const QScreen* screen = parent ? parent->screen() : nullptr) {
+        const QRect room = screen->availableGeometry();
+        setGeometry(room.left(), room.top() + room.height() / 2, room.width() * 2 / 3, room.height() / 2 - 40);
+    } else {
+        resize(1000, 400);
+    }
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -128,6 +146,8 @@ void ImportWindow::ChooseFile() {
     const std::optional<QString> path = session_.dialogs.OpenFile(
         {session_.dataFolder, QStringLiteral("CSVファイル (*.csv)|*.csv|すべてのファイル (*.*)|*.*"), {}, {}});
     if (path) Open(*path);
+    raise();
+    activateWindow();
 }
 
 bool ImportWindow::Open(const QString& path) {
