@@ -135,6 +135,9 @@ QStringList FitItems(const QStringList& items, int lines, int width, QStringList
 }
 
 void NoteCharactersOutsideCp932(const QStringList& texts, QStringList* notes) {
+    // Most rows hold none: the whole row is converted once, each character only when it lost one.
+    const QString joined = texts.join(u'\n');
+    if (EncodeCp932(joined).count('?') == joined.count(u'?')) return;
     QStringList named;
     for (const QString& text : texts) {
         for (qsizetype i = 0; i < text.size(); ++i) {

@@ -11,8 +11,9 @@ namespace {
 
 // A header's name as it is compared: no blanks, letters and digits of one width.
 QString NameKey(const QString& name) {
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
     QString key = name.normalized(QString::NormalizationForm_KC);
-    key.remove(QRegularExpression(QStringLiteral("\\s")));
+    key.remove(blanks);
     return key.toLower();
 }
 
@@ -23,9 +24,9 @@ public:
         for (int i = 0; i < names.size(); ++i) index_.insert(NameKey(names[i]), i);
         size_ = static_cast<int>(names.size());
     }
-    bool Has(const QString& name) const { return index_.contains(NameKey(name)); }
+    bool Has(const QString& name) const { return Index(name) >= 0; }
     QString Cell(const QStringList& fields, const QString& name) const {
-        const int i = index_.value(NameKey(name), -1);
+        const int i = Index(name);
         return i < 0 ? QString() : fields.value(i).trimmed();
     }
     // The names of `names` the header lacks.
@@ -43,7 +44,15 @@ public:
     }
 
 private:
+    // The readers ask by the same few names on every row: each is compared once.
+    int Index(const QString& name) const {
+        const auto known = asked_.constFind(name);
+        if (known != asked_.cend()) return *known;
+        return asked_[name] = index_.value(NameKey(name), -1);
+    }
+
     QHash<QString, int> index_;
+    mutable QHash<QString, int> asked_;
     int size_ = 0;
 };
 
