@@ -167,19 +167,32 @@ private:
     std::unique_ptr<CsvRecordReader> records_;
 };
 
-class B2Orders : public OrderReader {
+// A shop's list, read by its column names into the delivery slip's fields on one paper.
+class ShopOrders : public OrderReader {
+protected:
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+               const QString& paper, const SlipWidths& widths)
+        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        format_ = format;
+        columns_ = SlipColumns();
+    }
+
+    RecordSource records_;
+    Header header_;
+    QString paper_;
+    SlipWidths widths_;
+};
+
+class B2Orders : public ShopOrders {
 public:
     static QStringList Required() {
         return {QStringLiteral("お届け先郵便番号"), QStringLiteral("お届け先住所"), QStringLiteral("お届け先名")};
     }
     B2Orders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
              const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
-        format_ = OrderFormat::B2;
-        columns_ = SlipColumns();
-    }
+        : ShopOrders(OrderFormat::B2, std::move(records), header, paper, widths) {}
     std::optional<OrderRow> Next() override {
-        std::optional<CsvRecord> record = records_->Next();
+        std::optional<CsvRecord> record = records_.Next();
         if (!record) return std::nullopt;
         OrderRow row;
         row.line = record->line;
@@ -264,11 +277,6 @@ private:
         }
         Refuse(row, QStringLiteral("配達時間帯「%1」は分かりません").arg(code));
     }
-
-    std::unique_ptr<CsvRecordReader> records_;
-    Header header_;
-    QString paper_;
-    SlipWidths widths_;
 };
 
 // JP-13, 13, Tokyo, Tokyo-to and 東京都 are all 東京都.
@@ -300,17 +308,14 @@ QString PrefectureOf(const QString& province) {
     return province.trimmed();
 }
 
-class ShopifyOrders : public OrderReader {
+class ShopifyOrders : public ShopOrders {
 public:
     static QStringList Required() {
         return {QStringLiteral("Name"), QStringLiteral("Shipping Zip"), QStringLiteral("Lineitem name")};
     }
     ShopifyOrders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
                   const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
-        format_ = OrderFormat::Shopify;
-        columns_ = SlipColumns();
-    }
+        : ShopOrders(OrderFormat::Shopify, std::move(records), header, paper, widths) {}
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> first = records_.Next();
         if (!first) return std::nullopt;
@@ -368,12 +373,6 @@ public:
         MendRow(*columns_, row, true);
         return row;
     }
-
-private:
-    RecordSource records_;
-    Header header_;
-    QString paper_;
-    SlipWidths widths_;
 };
 
 }  // namespace
