@@ -1,9 +1,11 @@
 #include "editor/LayoutEditor.h"
 
 #include "app/DeveloperMode.h"
+#include "base/TextFile.h"
 #include "editor/BoxFit.h"
 #include "delivery/DeliveryChain.h"
 #include "layout/DeliveryKeys.h"
+#include "layout/LayoutSyntax.h"
 #include "layout/LayoutWriter.h"
 #include "layout/ReceiptKeys.h"
 #include "receipt/ReceiptChain.h"
@@ -65,14 +67,15 @@ QString LayoutEditor::Open() {
     if (!ReadTextDocument(path_, document_, &reason))
         return QStringLiteral("用紙定義ファイル \"%1\" を読み込めません（%2）").arg(QDir::toNativeSeparators(path_), reason);
     saved_ = document_.Bytes();
+    items_ = LayoutItemsOf(kind_, session_.counters);
     return {};
 }
 
-const std::vector<LayoutItem>& LayoutEditor::Items() const { return LayoutItemsOf(kind_); }
-
 double* LayoutEditor::Field(const QString& key) const {
-    if (kind_ == PaperKind::Receipt)
+    if (kind_ == PaperKind::Receipt) {
         if (auto field = ReceiptNumberKeys().Find(key)) return &(session_.receipt.*field);
+        return NumberedReceiptField(session_.receipt, key);
+    }
     if (kind_ == PaperKind::Delivery)
         if (auto field = DeliveryNumberKeys().Find(key)) return &(session_.delivery.*field);
     return nullptr;
@@ -89,9 +92,31 @@ void LayoutEditor::SetValues(const LayoutValues& values) {
         if (!field) continue;
         const QString text = LayoutNumberText(it.value());
         *field = text.toDouble();  // as the file will say, so that preview and file agree
+        CopyToCover(it.key(), *field, session_.render.cover);  // a test print uses the offset at once
         // A key the file does not give stands at 0; it is written only once it is set.
         if (FindLayoutKeyLine(document_, it.key()) >= 0 || *field != 0) SetLayoutValue(document_, it.key(), text);
     }
+}
+
+QString LayoutEditor::Words(const QString& key) const {
+    const QString* words = kind_ == PaperKind::Receipt ? FreeTextWordsField(session_.receipt, key) : nullptr;
+    return words ? *words : QString();
+}
+
+QString LayoutEditor::WordsProblem(const QString& words) const {
+    if (words.contains(u'\r') || words.contains(u'\n')) return QStringLiteral("外部テキストに改行は使えません");
+    if (words.contains(QStringLiteral("//")))
+        return QStringLiteral("外部テキストに「//」は使えません（そこから後ろは注釈として読まれます）");
+    if (document_.encoding() == TextDocument::Encoding::Cp932 && DecodeText(EncodeCp932(words)) != words)
+        return QStringLiteral("外部テキスト「%1」には用紙定義ファイルに書けない文字があります").arg(words);
+    return {};
+}
+
+void LayoutEditor::SetWords(const QString& key, const QString& words) {
+    QString* field = kind_ == PaperKind::Receipt ? FreeTextWordsField(session_.receipt, key) : nullptr;
+    if (!field) return;
+    *field = TrimBlanks(words);
+    if (FindLayoutKeyLine(document_, key) >= 0 || !field->isEmpty()) SetLayoutValue(document_, key, *field);
 }
 
 QString LayoutEditor::Save() {
@@ -103,12 +128,14 @@ QString LayoutEditor::Save() {
 }
 
 LayoutValues LayoutEditor::Positions(int item) const {
-    LayoutValues values;
+    LayoutValues given, all;
     for (const ItemKey& k : KeysOf(kind_, Items()[size_t(item)])) {
         const double v = Value(k.key);
-        if ((k.role == KeyRole::X && !(k.box > 0 && v == 0)) || k.role == KeyRole::Y) values[k.key] = v;
+        if (!((k.role == KeyRole::X && !(k.box > 0 && v == 0)) || k.role == KeyRole::Y)) continue;
+        all[k.key] = v;
+        if (FindLayoutKeyLine(document_, k.key) >= 0) given[k.key] = v;
     }
-    return values;
+    return given.isEmpty() ? all : given;
 }
 
 LayoutValues LayoutEditor::Shifted(const LayoutValues& positions, double dxMm, double dyMm) {
@@ -157,6 +184,10 @@ void LayoutEditor::MeasureItems() {
     rects_.clear();
     try {
         for (const LayoutItem& item : Items()) {
+            if (!item.place) {
+                rects_.push_back(MarkRect(item));
+                continue;
+            }
             if (item.enabledBy.isEmpty() || session_.controls.Enabled(item.enabledBy)) item.place(session_);
             const QRect drawn = measuring.Take();
             rects_.push_back(drawn.isNull() ? RectFromKeys(item) : drawn);
@@ -183,6 +214,17 @@ QRect LayoutEditor::RectFromKeys(const LayoutItem& item) const {
     const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.end());
     return QRect(QPoint(MmToPreviewDots(*minX - h / 2), MmToPreviewDots(*minY - h / 2)),
                  QPoint(MmToPreviewDots(*maxX + h / 2), MmToPreviewDots(*maxY + h / 2)));
+}
+
+// A square of 4 mm from the item's position: where the form's top-left corner prints.
+QRect LayoutEditor::MarkRect(const LayoutItem& item) const {
+    double x = 0, y = 0;
+    for (const ItemKey& k : KeysOf(kind_, item)) {
+        if (k.role == KeyRole::X) x = Value(k.key);
+        if (k.role == KeyRole::Y) y = Value(k.key);
+    }
+    const int side = MmToPreviewDots(4);
+    return QRect(MmToPreviewDots(x), MmToPreviewDots(y), side, side);
 }
 
 int LayoutEditor::ItemAt(QPoint dots) const {

@@ -27,16 +27,23 @@ public:
     QString Open();
     const QString& Kind() const { return kind_; }
     const QString& Path() const { return path_; }
-    const std::vector<LayoutItem>& Items() const;
+    const std::vector<LayoutItem>& Items() const { return items_; }
 
     double Value(const QString& key) const;
     void SetValues(const LayoutValues& values);
+    // The words of a free text ("[TEXT_1-STR]").
+    QString Words(const QString& key) const;
+    // What keeps the words from the layout file as the page reads them back; empty when they fit.
+    QString WordsProblem(const QString& words) const;
+    // Sets words that fit, blanks at their ends left off as the page reads them.
+    void SetWords(const QString& key, const QString& words);
     bool Modified() const { return document_.Bytes() != saved_; }
     // Writes the layout file whole; the message for the user when it cannot be written.
     QString Save();
 
     // The item's position keys (X and Y) with their values; boxes a row leaves at 0 are left out,
-    // so that they stay there.
+    // so that they stay there, and so are keys the file does not give (a tax rate printed on the
+    // form), unless it gives none of the item's (a layout without a print offset).
     LayoutValues Positions(int item) const;
     // Position values moved by (dx, dy) mm: X keys by dx, Y keys by dy.
     static LayoutValues Shifted(const LayoutValues& positions, double dxMm, double dyMm);
@@ -63,11 +70,13 @@ public:
 private:
     double* Field(const QString& key) const;
     QRect RectFromKeys(const LayoutItem& item) const;
+    QRect MarkRect(const LayoutItem& item) const;
     void MeasureItems();
 
     Session& session_;
     QString kind_;
     QString path_;
+    std::vector<LayoutItem> items_;
     TextDocument document_;
     QByteArray saved_;
     std::vector<QRect> rects_;

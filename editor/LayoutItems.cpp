@@ -2,9 +2,11 @@
 
 #include "delivery/DeliveryChain.h"
 #include "layout/DeliveryKeys.h"
+#include "layout/LayoutState.h"
 #include "layout/PaperList.h"
 #include "layout/ReceiptKeys.h"
 #include "receipt/ReceiptChain.h"
+#include "receipt/TaxHandlers.h"
 
 #include <QRegularExpression>
 
@@ -42,7 +44,7 @@ ItemKey Classify(const QString& key) {
 
 bool IsHorizontalKey(const QString& key) { return Classify(key).role == KeyRole::X; }
 
-const std::vector<LayoutItem>& LayoutItemsOf(const QString& kind) {
+std::vector<LayoutItem> LayoutItemsOf(const QString& kind, const LayoutCounters& counters) {
     static const std::vector<LayoutItem> receipt = {
         {QStringLiteral("宛名"), PlaceAddressee, QStringLiteral("Edit2"), {"ATENA"}},
         {QStringLiteral("但し"), PlaceProviso, QStringLiteral("Edit3"), {"TADASI"}},
@@ -50,6 +52,10 @@ const std::vector<LayoutItem>& LayoutItemsOf(const QString& kind) {
         {QStringLiteral("伝票番号"), PlaceSlipNumber, QStringLiteral("Edit7"), {"FORMNO"}},
         {QStringLiteral("発行者"), PlaceIssuer, QStringLiteral("Edit8"), {"VENDOR", "NAME", "POSTCODE", "ADDRESS", "TEL", "FAX"}},
         {QStringLiteral("インボイス登録番号"), PlaceInvoiceNumber, QStringLiteral("Edit43"), {"INVOICENO"}},
+        {QStringLiteral("消費税 一般税率"), [](Session& s) { PlaceTaxTexts(s, TaxGroup::Standard); }, {},
+         {"GTAX", "GTAXROUND", "GTAXEXC", "GTAXRATE", "GTAXVAL"}},
+        {QStringLiteral("消費税 軽減税率"), [](Session& s) { PlaceTaxTexts(s, TaxGroup::Reduced); }, {},
+         {"RTAX", "RTAXROUND", "RTAXEXC", "RTAXRATE", "RTAXVAL"}},
         {QStringLiteral("金額"), PlaceAmount, QStringLiteral("Edit1"), {"MONEY"}},
     };
     static const std::vector<LayoutItem> delivery = {
@@ -71,14 +77,24 @@ const std::vector<LayoutItem>& LayoutItemsOf(const QString& kind) {
         {QStringLiteral("発送元 住所２"), PlaceShipperAddress2, {}, {"FROM_ADDRESS2"}},
         {QStringLiteral("発送元 氏名"), PlaceShipperName, {}, {"FROM_NAME"}},
     };
-    static const std::vector<LayoutItem> none;
-    if (kind == PaperKind::Receipt) return receipt;
-    if (kind == PaperKind::Delivery) return delivery;
-    return none;
+    std::vector<LayoutItem> items;
+    if (kind == PaperKind::Receipt) {
+        items = receipt;
+        for (int i = 0; i < counters.LayoutTextCount; ++i)
+            items.push_back({QStringLiteral("外部テキスト %1").arg(i + 1), [i](Session& s) { PlaceFreeText(s, i); }, {}, {},
+                             FreeTextKeys(i + 1), FreeTextWordsKey(i + 1)});
+        for (int i = 0; i < counters.LayoutLineCount; ++i)
+            items.push_back({QStringLiteral("外部グラフィック %1").arg(i + 1), [i](Session& s) { PlaceFreeLine(s, i); },
+                             {}, {}, FreeLineKeys(i + 1)});
+    }
+    if (kind == PaperKind::Delivery) items = delivery;
+    if (!items.empty()) items.push_back({QStringLiteral("印字位置のずれ（用紙全体）"), {}, {}, {"COV"}});
+    return items;
 }
 
 std::vector<ItemKey> KeysOf(const QString& kind, const LayoutItem& item) {
     std::vector<ItemKey> keys;
+    for (const QString& key : item.keys) keys.push_back(Classify(key));
     for (const QString& key : KeyNames(kind))
         if (HasPrefix(FieldName(key), item.prefixes)) keys.push_back(Classify(key));
     return keys;

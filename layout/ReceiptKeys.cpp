@@ -107,7 +107,36 @@ std::optional<QString> ApplyNumberedKey(ReceiptElement& element, const LayoutCou
     return std::nullopt;
 }
 
+QStringList NumberedKeys(const Group& group, int entry) {
+    QStringList keys;
+    for (const auto& [ending, numbers] : group.numberEndings) keys << group.prefix + QString::number(entry) + ending;
+    return keys;
+}
+
 }  // namespace
+
+QStringList FreeTextKeys(int entry) { return NumberedKeys(Groups()[0], entry); }
+QStringList FreeLineKeys(int entry) { return NumberedKeys(Groups()[1], entry); }
+
+QString FreeTextWordsKey(int entry) { return Groups()[0].prefix + QString::number(entry) + Groups()[0].textEnding; }
+
+QString* FreeTextWordsField(ReceiptElement& element, const QString& key) {
+    const std::optional<NumberedKey> numbered = ParseNumberedKey(key, Groups()[0].prefix);
+    if (!numbered || numbered->ending != Groups()[0].textEnding || numbered->entry > element.TEXT_STR.size())
+        return nullptr;
+    return &element.TEXT_STR[numbered->entry - 1];
+}
+
+double* NumberedReceiptField(ReceiptElement& element, const QString& key) {
+    for (const Group& group : Groups()) {
+        const std::optional<NumberedKey> numbered = ParseNumberedKey(key, group.prefix);
+        if (!numbered) continue;
+        for (const auto& [ending, numbers] : group.numberEndings)
+            if (numbered->ending == ending && numbered->entry <= (element.*numbers).size())
+                return &(element.*numbers)[numbered->entry - 1];
+    }
+    return nullptr;
+}
 
 std::optional<QString> ApplyReceiptKey(ReceiptElement& element, LayoutCounters& counters, CoverOffsets& cover,
                                        const QString& key, const QString& value) {

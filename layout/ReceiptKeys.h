@@ -18,3 +18,18 @@ inline constexpr int kMaxLayoutCount = 10000;
 // and comes back as the problem to report.
 std::optional<QString> ApplyReceiptKey(ReceiptElement& element, LayoutCounters& counters, CoverOffsets& cover,
                                        const QString& key, const QString& value);
+
+// The number keys of free text or free line `entry` (from 1), in the record's order:
+// "[TEXT_1-H]", "[TEXT_1-X]", "[TEXT_1-Y]"; "[LINE_1-PEN]" ... "[LINE_1-Y2]".
+QStringList FreeTextKeys(int entry);
+QStringList FreeLineKeys(int entry);
+
+// The key of a free text's words: "[TEXT_1-STR]".
+QString FreeTextWordsKey(int entry);
+// The words that a "[TEXT_n-STR]" key fills; nullptr for any other key or an entry the record
+// does not have.
+QString* FreeTextWordsField(ReceiptElement& element, const QString& key);
+
+// The field that a numbered number key of a free text or line fills ("[TEXT_2-X]" -> TEXT_X[1]);
+// nullptr for any other key or an entry the record does not have.
+double* NumberedReceiptField(ReceiptElement& element, const QString& key);

@@ -5,6 +5,7 @@
 #include "receipt/AmountText.h"
 #include "session/Session.h"
 
+#include <QDir>
 #include <QSysInfo>
 
 namespace {
@@ -55,8 +56,10 @@ QString TimeWithOffset(const QDateTime& time) {
 }
 
 QString CurrentUser() {
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+    // A service or a plain `su` may leave the variables unset; the home folder still names the account.
+    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
+        if (const QString user = qEnvironmentVariable(variable); !user.isEmpty()) return user;
+    return QDir::home().dirName();
 }
 
 QString CurrentHost() { return QSysInfo::machineHostName(); }

@@ -159,16 +159,22 @@ std::pair<QString, QString> LedgerIssueLog::KeepPdf(const QString& pdfFile) {
     return {relative, sha};
 }
 
-LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, const QString& operatorName,
-                    const QDateTime& now) {
+qint64 VoidableOriginal(LedgerStore& store, qint64 number) {
     const std::optional<LedgerEntry> row = store.Row(number);
     if (!row) throw AppError(QStringLiteral("発行番号 %1 の行はありません").arg(number));
     if (row->action == LedgerAction::Void) throw AppError(QStringLiteral("発行番号 %1 は取消の行です").arg(number));
     const qint64 original = row->refersTo.value_or(row->number);
     if (store.Voided(original)) throw AppError(QStringLiteral("発行番号 %1 は取消済みです").arg(original));
+    if (original != number && !store.Row(original))
+        throw AppError(QStringLiteral("発行番号 %1 の行はありません").arg(original));
+    return original;
+}
+
+LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, const QString& operatorName,
+                    const QDateTime& now) {
+    const qint64 original = VoidableOriginal(store, number);
     if (reason.trimmed().isEmpty()) throw AppError(QStringLiteral("取消の理由を入力してください"));
-    const std::optional<LedgerEntry> first = original == row->number ? row : store.Row(original);
-    LedgerEntry entry = first.value_or(*row);
+    LedgerEntry entry = *store.Row(original);
     entry.action = LedgerAction::Void;
     entry.refersTo = original;
     entry.issuedAt = TimeWithOffset(now);

@@ -51,6 +51,10 @@ private:
     HeldRows held_;
 };
 
+// The original that a void of row `number` would cancel: AppError when the row is unknown, is
+// itself a void, or its original is void already. Asked before the reason is.
+qint64 VoidableOriginal(LedgerStore& store, qint64 number);
+
 // Records a void of row `number` (resolved to its original): AppError when it is unknown or
 // already void, or the reason is empty.
 LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, const QString& operatorName,

@@ -98,20 +98,28 @@ void PlaceAmount(Session& s) {
     DrawTextAt(s.render, AmountAsDrawn(amount), e.MONEY_X, e.MONEY_Y - e.MONEY_H / 2, e.MONEY_H);
 }
 
-void PlaceFreeTexts(Session& s) {
+void PlaceFreeText(Session& s, int i) {
     const ReceiptElement& e = s.receipt;
     const qsizetype count = std::min({qsizetype(s.counters.LayoutTextCount), e.TEXT_STR.size(), e.TEXT_X.size(),
                                       e.TEXT_Y.size(), e.TEXT_H.size()});
-    for (qsizetype i = 0; i < count; ++i)
-        DrawTextAt(s.render, e.TEXT_STR[i], e.TEXT_X[i], e.TEXT_Y[i] - e.TEXT_H[i] / 2, e.TEXT_H[i]);
+    if (i < 0 || i >= count) return;
+    DrawTextAt(s.render, e.TEXT_STR[i], e.TEXT_X[i], e.TEXT_Y[i] - e.TEXT_H[i] / 2, e.TEXT_H[i]);
 }
 
-void PlaceFreeLines(Session& s) {
+void PlaceFreeLine(Session& s, int i) {
     const ReceiptElement& e = s.receipt;
     const qsizetype count = std::min({qsizetype(s.counters.LayoutLineCount), e.LINE_PEN.size(), e.LINE_STYLE.size(),
                                       e.LINE_X1.size(), e.LINE_Y1.size(), e.LINE_X2.size(), e.LINE_Y2.size()});
-    for (qsizetype i = 0; i < count; ++i)
-        DrawLine(s.render, e.LINE_PEN[i], e.LINE_STYLE[i], e.LINE_X1[i], e.LINE_Y1[i], e.LINE_X2[i], e.LINE_Y2[i]);
+    if (i < 0 || i >= count) return;
+    DrawLine(s.render, e.LINE_PEN[i], e.LINE_STYLE[i], e.LINE_X1[i], e.LINE_Y1[i], e.LINE_X2[i], e.LINE_Y2[i]);
+}
+
+void PlaceFreeTexts(Session& s) {
+    for (int i = 0; i < s.counters.LayoutTextCount; ++i) PlaceFreeText(s, i);
+}
+
+void PlaceFreeLines(Session& s) {
+    for (int i = 0; i < s.counters.LayoutLineCount; ++i) PlaceFreeLine(s, i);
     RefreshPreviews(s);
 }
 

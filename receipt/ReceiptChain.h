@@ -19,6 +19,9 @@ void PlaceAmount(Session& session);
 void PlaceFreeTexts(Session& session);
 // The free lines, then the reduced preview and the image window are refreshed.
 void PlaceFreeLines(Session& session);
+// One free text or line by its index from 0; nothing for an index the layout does not have.
+void PlaceFreeText(Session& session, int index);
+void PlaceFreeLine(Session& session, int index);
 
 // Refuses, before anything is drawn, a receipt that must not be: its paper is not loaded
 // (AppError with the load's message), or the enabled "金額" holds more than a number

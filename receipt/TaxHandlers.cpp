@@ -103,6 +103,14 @@ void DrawTaxTexts(Session& s, TaxGroup group, const QString& withoutTax, const Q
     if (!val.isEmpty()) DrawTextAt(s.render, val, k.valX, k.valY - h, k.h);
 }
 
+void PlaceTaxTexts(Session& s, TaxGroup group) {
+    if (KeysOf(s.receipt, group).on != 1) return;
+    const GroupFields f = FieldsOf(group);
+    const WholeNumber rate = ReadWholeNumber(s.controls.Text(f.rate));
+    DrawTaxTexts(s, group, s.controls.Text(f.withoutTax), QString::number(rate.value), s.controls.Text(f.tax),
+                 ChainVariant(s, group));
+}
+
 StatedTaxTexts TaxTextsStated(const ReceiptElement& layout, TaxGroup group, TaxVariant variant) {
     const TaxKeys k = KeysOf(layout, group);
     if (k.on != 1) return {};

@@ -18,6 +18,10 @@ enum class TaxVariant { Split, Sum };
 void DrawTaxTexts(Session& session, TaxGroup group, const QString& withoutTax, const QString& rate,
                   const QString& tax, TaxVariant variant);
 
+// The group's texts as the preview chain draws them from the fields' current values, when its
+// switch is 1; for the paper editor, which shows each group as one item.
+void PlaceTaxTexts(Session& session, TaxGroup group);
+
 // Which of a group's three texts the receipt shows: none unless the group is drawn (its switch
 // is exactly 1), then those whose style draws a text in the variant.
 struct StatedTaxTexts {

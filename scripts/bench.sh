@@ -2,7 +2,9 @@
 # Builds the benchmarks (with OpenCV, used by them only) and prints the figures of the preview
 # path: ShrinkBitmap against OpenCV's area resize on the same scans, single-threaded, and whole
 # receipt preview on an A4 form and a whole delivery slip preview on the larger sample form
-# (--benchmark_filter='ReceiptPreviewOnA4|DeliveryPreviewOnForm' for those alone).
+# (--benchmark_filter='ReceiptPreviewOnA4|DeliveryPreviewOnForm' for those alone; the arguments go
+# to this part only), then the paper editor's: a redraw after one move and the line finder, on an
+# A4 scan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,5 +15,6 @@ if ! dpkg-query -W -f='${Status}' libopencv-dev 2>/dev/null | grep -q "install o
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libopencv-dev
 fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON -DTOBARO_CORE_ONLY=ON
-cmake --build build-bench -j"$(nproc)" --target render_bench
+cmake --build build-bench -j"$(nproc)" --target render_bench editor_bench
 QT_QPA_PLATFORM=offscreen build-bench/bin/render_bench "$@"
+QT_QPA_PLATFORM=offscreen build-bench/bin/editor_bench

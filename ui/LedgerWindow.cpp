@@ -195,6 +195,7 @@ void LedgerWindow::Summarise() {
 
 void LedgerWindow::Void() {
     const LedgerEntry* row = Selected();
+    VoidableOriginal(SessionLedger(session_), row->number);
     bool ok = false;
     const QString reason = QInputDialog::getText(this, QStringLiteral("取消"),
                                                  QStringLiteral("発行番号 %1 を取り消します。理由を入力してください：").arg(row->number),

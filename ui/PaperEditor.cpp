@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -27,27 +28,30 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr double kMmPerDot = 25.4 / kPreviewDpi;
 
-// One change of layout values, undone and done again as a whole.
-class ValuesCommand : public QUndoCommand {
+// One change of the layout, undone and done again as a whole; the page is drawn again after either.
+class ChangeCommand : public QUndoCommand {
 public:
-    ValuesCommand(PaperEditor& owner, const QString& text, LayoutValues before, LayoutValues after)
-        : QUndoCommand(text), owner_(owner), before_(std::move(before)), after_(std::move(after)) {}
-    void undo() override { Apply(before_); }
-    void redo() override { Apply(after_); }
-
-private:
-    void Apply(const LayoutValues& values) {
-        owner_.editor().SetValues(values);
+    ChangeCommand(PaperEditor& owner, const QString& text, std::function<void()> undo, std::function<void()> redo)
+        : QUndoCommand(text), owner_(owner), undo_(std::move(undo)), redo_(std::move(redo)) {}
+    void undo() override {
+        undo_();
         owner_.Redraw();
     }
+    void redo() override {
+        redo_();
+        owner_.Redraw();
+    }
+
+private:
     PaperEditor& owner_;
-    LayoutValues before_;
-    LayoutValues after_;
+    std::function<void()> undo_;
+    std::function<void()> redo_;
 };
 
 QString KeyUnit(KeyRole role) { return role == KeyRole::Switch ? QString() : QStringLiteral(" mm"); }
@@ -115,7 +119,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override {
         if (!dragging_) return;
         QPoint moved = ((event->position() - dragStart_) / zoom_).toPoint();
-        if (!(event->modifiers() & Qt::AltModifier)) moved = SnapToLines(dragRect_, moved, owner_.Lines());
+        // Ctrl as well as Alt: some window managers (Openbox among them) take an Alt-drag for themselves.
+        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            moved = SnapToLines(dragRect_, moved, owner_.Lines());
         if (moved == snapped_) return;
         snapped_ = moved;
         owner_.editor().SetValues(LayoutEditor::Shifted(dragBase_, moved.x() * kMmPerDot, moved.y() * kMmPerDot));
@@ -210,9 +216,15 @@ PaperEditor::PaperEditor(Session& session, QWidget* parent) : QDialog(parent), s
     side->addWidget(items_, 1);
     fitButton_ = new QPushButton(QStringLiteral("枠を2点で合わせる"), this);
     side->addWidget(fitButton_);
-    keyPanel_ = new QWidget(this);
+    // An item's keys scroll, so that one with many (the issuer's) keeps the window on the screen.
+    auto* keyScroll = new QScrollArea(this);
+    keyScroll->setWidgetResizable(true);
+    keyScroll->setFrameShape(QFrame::NoFrame);
+    keyScroll->setFixedWidth(items_->width());
+    keyPanel_ = new QWidget(keyScroll);
     keyForm_ = new QFormLayout(keyPanel_);
-    side->addWidget(keyPanel_, 2);
+    keyScroll->setWidget(keyPanel_);
+    side->addWidget(keyScroll, 2);
     hint_ = new QLabel(this);
     hint_->setWordWrap(true);
     top->addWidget(hint_);
@@ -261,12 +273,21 @@ bool PaperEditor::OpenPaper() {
     Redraw();
     canvas_->SetZoom(zoom_->currentData().toDouble());
     Select(-1);
-    ShowHint(QStringLiteral("項目をクリックで選び、ドラッグで移動（線に吸着、Alt で吸着なし）、矢印キーで 0.1 mm（Shift で 1 mm）"));
+    ShowHint(QStringLiteral("項目をクリックで選び、ドラッグで移動（線に吸着、Alt か Ctrl で吸着なし）、矢印キーで 0.1 mm（Shift で 1 mm）"));
     return true;
 }
 
 void PaperEditor::Change(const QString& text, const LayoutValues& before, const LayoutValues& after) {
-    undo_.push(new ValuesCommand(*this, text, before, after));
+    undo_.push(new ChangeCommand(
+        *this, text, [this, before] { editor_.SetValues(before); }, [this, after] { editor_.SetValues(after); }));
+}
+
+QString PaperEditor::ChangeWords(const QString& key, const QString& words) {
+    if (QString problem = editor_.WordsProblem(words); !problem.isEmpty()) return problem;
+    const QString before = editor_.Words(key);
+    undo_.push(new ChangeCommand(
+        *this, key, [this, key, before] { editor_.SetWords(key, before); }, [this, key, words] { editor_.SetWords(key, words); }));
+    return {};
 }
 
 void PaperEditor::Redraw() {
@@ -279,6 +300,8 @@ void PaperEditor::Redraw() {
         const QSignalBlocker quiet(box);
         box->setValue(editor_.Value(box->objectName()));
     }
+    for (QLineEdit* words : keyPanel_->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (!words->hasFocus()) words->setText(editor_.Words(words->objectName()));
 }
 
 void PaperEditor::Select(int item) {
@@ -318,6 +341,18 @@ void PaperEditor::FillSidePanel() {
         });
         keyForm_->addRow(k.key, box);
     }
+    if (item.wordsKey.isEmpty()) return;
+    auto* words = new QLineEdit(editor_.Words(item.wordsKey), keyPanel_);
+    words->setObjectName(item.wordsKey);
+    connect(words, &QLineEdit::editingFinished, this, [this, words] {
+        const QString key = words->objectName();
+        if (words->text() == editor_.Words(key)) return;
+        const QString problem = ChangeWords(key, words->text());
+        if (problem.isEmpty()) return;
+        words->setText(editor_.Words(key));  // before the message takes the focus
+        QMessageBox::warning(this, windowTitle(), problem);
+    });
+    keyForm_->addRow(item.wordsKey, words);
 }
 
 void PaperEditor::keyPressEvent(QKeyEvent* event) {

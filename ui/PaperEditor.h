@@ -20,7 +20,7 @@ struct Session;
 class PaperEditorCanvas;
 
 // "用紙の設定…": the selected paper's scan with every item drawn by the page's own composition
-// chain, to be moved with the mouse (snapping to the lines of the scan, Alt to go free) or the
+// chain, to be moved with the mouse (snapping to the lines of the scan, Alt or Ctrl to go free) or the
 // arrow keys (0.1 mm, Shift 1 mm), its keys edited in the side panel, rows of boxes fitted by
 // two clicks, every change undoable. "保存" writes the layout file with only the changed values;
 // the main window's page reloads the paper then, and when the window closes.
@@ -33,6 +33,9 @@ public:
     LayoutEditor& editor() { return editor_; }
     // Applies `after` (undoably, as one step) and draws again.
     void Change(const QString& text, const LayoutValues& before, const LayoutValues& after);
+    // Sets a free text's words (undoably); the message for the user, and no change, for words the
+    // layout file cannot hold.
+    QString ChangeWords(const QString& key, const QString& words);
     // Draws the page again with the values in force and refreshes the view and the side panel.
     void Redraw();
     int Selected() const { return selected_; }

@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -66,7 +67,7 @@ MessageAnswer QtDialogs::Show(const MessageRequest& request) {
         std::fprintf(stderr, "[%s] %s\n", request.caption.toUtf8().constData(), request.text.toUtf8().constData());
         return EscapeAnswer(request.buttons);
     }
-    QMessageBox box(parent_);
+    QMessageBox box(Owner());
     box.setWindowTitle(request.caption);
     box.setTextFormat(Qt::PlainText);
     QString text = request.text;
@@ -95,13 +96,20 @@ std::optional<int> QtDialogs::Choose(const ChoiceRequest& request) {
     return chosen->data().toInt();
 }
 
+// The window the user is working in (the ledger window, an editor...) owns the box, so that it
+// stays in front; the main window when none of the program's windows is active.
+QWidget* QtDialogs::Owner() const {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : parent_.data();
+}
+
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) { return RunFileDialog(request, false); }
 
 std::optional<QString> QtDialogs::SaveFile(const FileDialogRequest& request) { return RunFileDialog(request, true); }
 
 std::optional<QString> QtDialogs::RunFileDialog(const FileDialogRequest& request, bool save) {
     if (Headless()) return std::nullopt;
-    QFileDialog dialog(parent_);
+    QFileDialog dialog(Owner());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // Saving over a file that is there asks first.

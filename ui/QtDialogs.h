@@ -23,6 +23,7 @@ public:
 
 private:
     std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save);
+    QWidget* Owner() const;
 
     QPointer<QWidget> parent_;
 };

@@ -9,10 +9,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -46,6 +50,21 @@ QImage DrawnScan(int width, int height, double dotsPerInch) {
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     return image;
+}
+
+// Makes a folder append-only (new names may be added, none replaced or removed) or ordinary
+// again; false where the file system or the rights do not allow it.
+bool SetAppendOnly(const QString& folder, bool on) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 struct AddPaperTest : ::testing::Test {
@@ -110,8 +129,14 @@ TEST_F(AddPaperTest, RefusedWithNothingChanged) {
         {"not in the list's code page", Paper(QStringLiteral("伝票😀")),
          QStringLiteral("用紙名「伝票😀」には用紙リストファイル(DirList.txt)に書けない文字があります")},
     };
+    // A display name whose file name is taken by a file the list does not name.
+    QFile stray(base + QStringLiteral("forms/伝票_1.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    const Case clash{"file name taken", Paper(QStringLiteral("伝票/1")),
+                     QStringLiteral("ファイル %1 が既にあります。別の用紙名にして下さい").arg(QDir::toNativeSeparators(stray.fileName()))};
     const auto before = Snapshot(base);
-    for (const Case& c : cases) {
+    for (const Case& c : {cases[0], cases[1], cases[2], cases[3], clash}) {
         EXPECT_EQ(AddPaper(base, list, papers, c.paper).error, c.message) << c.name;
         EXPECT_EQ(Snapshot(base), before) << c.name;
     }
@@ -139,6 +164,24 @@ TEST_F(AddPaperTest, AFailedDiskWriteLeavesEveryFileAsItWas) {
         QFile(base + "forms").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(Snapshot(base), before);
     }
+}
+
+TEST_F(AddPaperTest, AListThatCannotBeReplacedTakesBackTheScanAndTheLayout) {
+    // The list in a folder where it cannot be replaced: the scan and the layout are already in
+    // place when putting the list in place fails.
+    QTemporaryDir lockedDir;
+    const QString lockedList = lockedDir.filePath("DirList.txt");
+    ASSERT_TRUE(QFile::copy(list, lockedList));
+    if (!SetAppendOnly(lockedDir.path(), true)) GTEST_SKIP() << "this file system or user cannot make a folder append-only";
+    const auto unlock = qScopeGuard([&] { SetAppendOnly(lockedDir.path(), false); });
+    const QByteArray listBefore = Bytes(lockedList);
+    const auto before = Snapshot(base);
+
+    const AddedPaper added = AddPaper(base, lockedList, papers, Paper(QStringLiteral("新しい伝票")));
+    EXPECT_TRUE(added.error.startsWith(QStringLiteral("ファイル %1 を書き込めません").arg(QDir::toNativeSeparators(lockedList))))
+        << added.error.toStdString();
+    EXPECT_EQ(Snapshot(base), before);
+    EXPECT_EQ(Bytes(lockedList), listBefore);
 }
 
 TEST(PaperScanTest, ReadAndResampledTo180DotsPerInch) {

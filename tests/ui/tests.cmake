@@ -6,6 +6,7 @@ if(TARGET ui_tests)
     ui/ControlBindingTest.cpp
     ui/EntryPointTest.cpp
     ui/ImportWindowTest.cpp
+    ui/LedgerWindowTest.cpp
     ui/PaperEditorTest.cpp
     ui/PreviewWindowsTest.cpp
     ui/QtDialogsTest.cpp
