@@ -216,33 +216,47 @@ void SqlLedger::Migrate() {
 }
 
 void SqlLedger::Append(QVector<LedgerEntry>& entries) {
-    if (entries.isEmpty()) return;
+    // The caller's rows take their numbers and hashes only once all are in.
+    QVector<LedgerEntry> added;
+    qsizetype next = 0;
+    AddRows(entries.size(), [&] { return entries[next++]; }, [&](const LedgerEntry& row) { added << row; });
+    entries = std::move(added);
+}
+
+void SqlLedger::AppendEach(qint64 count, const std::function<LedgerEntry()>& next) {
+    AddRows(count, next, [](const LedgerEntry&) {});
+}
+
+void SqlLedger::AddRows(qint64 count, const std::function<LedgerEntry()>& next,
+                        const std::function<void(const LedgerEntry&)>& added) {
+    if (count <= 0) return;
     QSqlDatabase db = Db();
     if (!db.transaction())
         throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
-    QVector<LedgerEntry> added = entries;
     try {
         // Raising the counter first takes the write lock before anything is read.
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value + ? WHERE name = ?"))
-            .Bind({qint64(added.size()), kCounter})
+            .Bind({count, kCounter})
             .Run();
         QSqlQuery counter =
             LedgerQueryRun(db, name_, QStringLiteral("SELECT value, last_hash FROM ledger_counter WHERE name = ?"))
                 .Bind({kCounter})
                 .Run();
         if (!counter.next()) throw AppError(QStringLiteral("発行台帳 %1 の番号がありません").arg(Shown(name_)));
-        qint64 number = counter.value(0).toLongLong() - added.size();
+        qint64 number = counter.value(0).toLongLong() - count;
         QString previous = counter.value(1).toString();
         QStringList marks;
         for (int i = 0; i < 35; ++i) marks << QStringLiteral("?");
         const QString insert =
             QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
-        for (LedgerEntry& e : added) {
+        for (qint64 i = 0; i < count; ++i) {
+            LedgerEntry e = next();
             e.number = ++number;
             e.previousHash = previous;
             e.hash = ChainHash(e);
             previous = e.hash;
             LedgerQueryRun(db, name_, insert).Bind(Values(e)).Run();
+            added(e);
         }
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET last_hash = ? WHERE name = ?"))
             .Bind({previous, kCounter})
@@ -256,7 +270,6 @@ void SqlLedger::Append(QVector<LedgerEntry>& entries) {
         db.rollback();
         throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
     }
-    entries = std::move(added);
 }
 
 namespace {

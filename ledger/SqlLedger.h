@@ -19,6 +19,7 @@ public:
     QString Name() const override { return name_; }
     QString Folder() const override { return folder_; }
     void Append(QVector<LedgerEntry>& entries) override;
+    void AppendEach(qint64 count, const std::function<LedgerEntry()>& next) override;
     QVector<LedgerEntry> Find(const LedgerQuery& query) override;
     std::optional<LedgerEntry> Row(qint64 number) override;
     QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) override;
@@ -36,6 +37,9 @@ private:
     SqlLedger(const QString& connection, const QString& name, const QString& folder);
     void Migrate();
     QSqlDatabase Db() const;
+    // Adds `count` rows from `next` in one transaction, telling `added` of each as numbered.
+    void AddRows(qint64 count, const std::function<LedgerEntry()>& next,
+                 const std::function<void(const LedgerEntry&)>& added);
 
     QString connection_;
     QString name_;

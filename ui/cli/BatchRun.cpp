@@ -101,8 +101,10 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
                                  o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
                                  o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress};
 
-    QString error;
-    const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
+    // A first pass checks every file and counts its slips, a row at a time; the second prints.
+    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}};
+    int count = 0;
+    const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });
     if (!error.isEmpty()) {
         Tell(err, {error});
         return kCannotStart;
@@ -118,15 +120,25 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const bool started = batch.Start();
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
+    orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
+    const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
+    if (widths) {
+        orders.widths = *widths;
+    } else if (!o.paper.isEmpty()) {
+        Tell(err, {QStringLiteral("用紙「%1」は用紙リスト(DirList.txt)の配送伝票にありません").arg(o.paper)});
+        return kCannotStart;
+    }
 
-    Progress progress(err, static_cast<int>(slips.size()), japanese);
-    for (const BatchSlip& slip : slips) {
+    Progress progress(err, count, japanese);
+    const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) {
         const QString refusal = batch.Print(slip, *output.slips);
         for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
         progress.SlipDone(refusal.isEmpty());
-    }
-    ExitStatus status = progress.Failed() > 0 ? kSomeNotPrinted : kAllPrinted;
+    });
+    // A file changed or removed since the first pass.
+    if (!lateError.isEmpty()) Tell(err, {lateError});
+    ExitStatus status = progress.Failed() > 0 || !lateError.isEmpty() ? kSomeNotPrinted : kAllPrinted;
     try {
         output.slips->Finish();
     } catch (const AppError& e) {
