@@ -41,22 +41,6 @@ bool IsCsv(const QString& path) { return path.endsWith(QStringLiteral(".csv"), Q
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-void ReadCsvSlips(const QString& path, QVector<BatchSlip>& slips, QString* error) {
-    const CsvTable table = ReadCsvFile(path);
-    if (!table.error.isEmpty()) {
-        *error = Shown(path) + QStringLiteral(": ") + table.error;
-        return;
-    }
-    auto columns = std::make_shared<CsvColumns>(ColumnsOf(table.header));
-    if (!columns->error.isEmpty()) {
-        *error = Shown(path) + QStringLiteral(": ") + columns->error;
-        return;
-    }
-    for (const CsvRecord& record : table.rows)
-        slips.push_back({QStringLiteral("%1:%2").arg(Shown(path)).arg(record.line), {}, columns, record.fields,
-                         record.refusal});
-}
-
 // The paper of that name, of `kind` when one is given; -1 when the list has none.
 int PaperNamed(const Session& s, const QString& name, const QString& kind) {
     for (int i = 0; i < s.papers.size(); ++i)
@@ -80,22 +64,47 @@ void ReadPageDocument(Session& s, const QStringList& lines) {
 
 }  // namespace
 
-QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error) {
-    QVector<BatchSlip> slips;
-    error->clear();
+QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
+                    const std::function<void(const BatchSlip&)>& each) {
     for (const QString& path : paths) {
-        if (!QFileInfo(path).isFile()) {
-            *error = QStringLiteral("ファイル %1 がありません").arg(Shown(path));
-        } else if (IsCsv(path)) {
-            ReadCsvSlips(path, slips, error);
+        if (!QFileInfo(path).isFile()) return QStringLiteral("ファイル %1 がありません").arg(Shown(path));
+        if (IsCsv(path)) {
+            QString error;
+            const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error);
+            if (!reader) return Shown(path) + QStringLiteral(": ") + error;
+            while (const std::optional<OrderRow> row = reader->Next()) each(SlipOfOrder(path, *reader, *row));
         } else {
             DocumentFile file = ReadDocumentFile(path);
-            if (!file.refusal.isEmpty()) *error = file.refusal;
-            else slips.push_back({Shown(path), std::move(file.lines), nullptr, {}, {}});
+            if (!file.refusal.isEmpty()) return file.refusal;
+            each({Shown(path), std::move(file.lines), nullptr, {}, {}, {}});
         }
-        if (!error->isEmpty()) return {};
     }
+    return {};
+}
+
+QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error) {
+    QVector<BatchSlip> slips;
+    *error = ForEachSlip(paths, {}, [&](const BatchSlip& slip) { slips << slip; });
+    if (!error->isEmpty()) slips.clear();
     return slips;
+}
+
+BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const OrderRow& row) {
+    return {QStringLiteral("%1:%2").arg(Shown(path)).arg(row.line), {}, reader.Columns(), row.values, row.error,
+            row.notes};
+}
+
+SlipWidths SlipWidthsOf(const Session& s) {
+    const DeliveryElement& e = s.delivery;
+    const double paperWidth = s.pictWidth * 25.4 / 180;
+    SlipWidths widths;
+    if (e.TO_ADDRESS1_H > 0) {
+        const double right = e.CONTENT1_X > e.TO_ADDRESS1_X ? e.CONTENT1_X - 10 : paperWidth - 5;
+        widths.address = std::max(1, static_cast<int>((right - e.TO_ADDRESS1_X) / e.TO_ADDRESS1_H));
+    }
+    if (e.CONTENT1_H > 0 && paperWidth > e.CONTENT1_X)
+        widths.item = std::max(1, static_cast<int>((paperWidth - e.CONTENT1_X - 4) / e.CONTENT1_H));
+    return widths;
 }
 
 Batch::Batch(const BatchSettings& settings)
@@ -137,6 +146,25 @@ bool Batch::LedgerFailed() const {
     return log && log->Failed();
 }
 
+std::optional<SlipWidths> Batch::WidthsOf(const QString& paper) {
+    const int index = PaperNamed(session_, paper, PaperKind::Delivery);
+    if (index < 0) return std::nullopt;
+    paper_ = -1;
+    controls_.SetCurrentIndex(kPaperSelector, index);
+    SelectPaper(session_);
+    dialogs_.Take();
+    return SlipWidthsOf(session_);
+}
+
+QString Batch::DeliveryPaper() const {
+    const int last = session_.LastDeliveryPaper;
+    if (last >= 0 && last < session_.papers.size() && session_.papers[last].kind == PaperKind::Delivery)
+        return session_.papers[last].displayName;
+    for (const PaperEntry& paper : session_.papers)
+        if (paper.kind == PaperKind::Delivery) return paper.displayName;
+    return {};
+}
+
 QString Batch::Face() const {
     return session_.CurrentPaperKind == PaperKind::Receipt ? session_.ReceiptFontName : session_.DeliveryFontName;
 }
@@ -147,7 +175,7 @@ QString Batch::Refusal(const QString& failure) {
     return texts.join(u' ').replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
 }
 
-QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
+QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput* output) {
     QString name;
     QString kind;
     if (slip.columns) {
@@ -165,8 +193,9 @@ QString Batch::SelectPaperOf(const BatchSlip& slip, SlipOutput& output) {
     paper_ = -1;
     controls_.SetCurrentIndex(kPaperSelector, paper);
     SelectPaper(session_);
-    output.PaperSelected(session_);
-    paper_ = paper;
+    if (output) output->PaperSelected(session_);
+    // Without an output the next print selects the paper again for its own.
+    paper_ = output ? paper : -1;
     return {};
 }
 
@@ -193,12 +222,26 @@ void Batch::CheckPostcodes() {
     warnings_ << DeliveryPostcodeMismatches(session_);
 }
 
+QStringList Batch::DocumentOf(const BatchSlip& slip, QString* refusal) {
+    dialogs_.Take();
+    try {
+        *refusal = SelectPaperOf(slip, nullptr);
+        if (refusal->isEmpty()) *refusal = Fill(slip);
+        *refusal = Refusal(*refusal);
+    } catch (const AppError& e) {
+        *refusal = Refusal(e.message());
+    }
+    if (!refusal->isEmpty()) return {};
+    return session_.CurrentPaperKind == PaperKind::Receipt ? ReceiptDocumentLines(session_)
+                                                          : DeliveryDocumentLines(session_, HiddenAmounts::Included);
+}
+
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
-    warnings_.clear();
+    warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
     dialogs_.Take();
     try {
-        QString refusal = SelectPaperOf(slip, output);
+        QString refusal = SelectPaperOf(slip, &output);
         if (refusal.isEmpty()) refusal = Fill(slip);
         refusal = Refusal(refusal);
         if (!refusal.isEmpty()) return refusal;

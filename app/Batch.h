@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/Dialogs.h"
+#include "app/OrderRows.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
 #include "printing/MeasuringPort.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,11 +42,32 @@ struct BatchSlip {
     std::shared_ptr<const CsvColumns> columns;  // a row: the columns of its file
     QStringList row;
     QString refusal;  // a row the file's syntax breaks
+    QStringList notes;  // what was mended in the row or cannot be shown; the slip still prints
 };
 
-// The slips of the files in order: a file ending in ".csv" (any letter case) is a batch, any
-// other a saved document. A file that cannot be used at all (missing, unreadable, a header
-// naming no field) empties the list and says why in *error.
+// The slip of an order list's row; `path` names the file in messages.
+BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const OrderRow& row);
+
+// How much the lines of the selected delivery paper hold: the address lines reach to the items'
+// column (or the paper's edge), the items to the paper's edge.
+SlipWidths SlipWidthsOf(const Session& session);
+
+// How the order lists among the files are read: in the format given or the one their header
+// shows, their rows on `paper` (a delivery paper's name) fitted to `widths`.
+struct OrderOptions {
+    std::optional<OrderFormat> format;
+    QString paper;
+    SlipWidths widths;
+};
+
+// Hands each slip of the files to `each` in order, one at a time, so that files of any length
+// take little memory: a file ending in ".csv" (any letter case) is a list of slips, any other a
+// saved document. Stops at a file that cannot be used at all (missing, unreadable, a header
+// naming no field) and returns why; empty when every file was read.
+QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
+                    const std::function<void(const BatchSlip&)>& each);
+
+// The slips of the files in order; a file that cannot be used empties the list and says why in *error.
 QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error);
 
 // Where the slips that pass their dry run go.
@@ -88,6 +111,10 @@ public:
     // `output`. Empty when printed; otherwise why the slip was not.
     QString Print(const BatchSlip& slip, SlipOutput& output);
 
+    // The saved document's lines the slip fills its page with, as Print fills it; empty with the
+    // reason in *refusal when it cannot be filled.
+    QStringList DocumentOf(const BatchSlip& slip, QString* refusal);
+
     // Notes on the slip last printed that do not stop it: a postcode that disagrees with its
     // address, an address that could not be filled.
     const QStringList& Warnings() const { return warnings_; }
@@ -97,13 +124,17 @@ public:
     bool LedgerFailed() const;
     // The slips passed over as issued before (with BatchSettings::skipIssued).
     int Skipped() const { return skipped_; }
+    // The widths of the paper of that name; the next slip selects its own paper again.
+    std::optional<SlipWidths> WidthsOf(const QString& paper);
+    // The delivery paper the window's settings keep selected (the first of the list by default).
+    QString DeliveryPaper() const;
 
     Session& session() { return session_; }
 
 private:
     QString Fill(const BatchSlip& slip);
     void CheckPostcodes();
-    QString SelectPaperOf(const BatchSlip& slip, SlipOutput& output);
+    QString SelectPaperOf(const BatchSlip& slip, SlipOutput* output);
     QString Refusal(const QString& failure);
     QString Face() const;
 

@@ -8,6 +8,9 @@ target_sources(tobaro_core PRIVATE
   app/LedgerActions.cpp app/LedgerActions.h
   app/LedgerStartUp.cpp app/LedgerStartUp.h
   app/MakerInfo.cpp app/MakerInfo.h
+  app/OrderFixUps.cpp app/OrderFixUps.h
+  app/OrderImport.cpp app/OrderImport.h
+  app/OrderRows.cpp app/OrderRows.h
   app/PaperSelection.cpp app/PaperSelection.h
   app/PdfExport.cpp app/PdfExport.h
   app/PostcodeHandlers.cpp app/PostcodeHandlers.h

@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  base/Allocator.cpp base/Allocator.h
   base/AppError.h
   base/Controls.cpp base/Controls.h
   base/Dialogs.cpp base/Dialogs.h

@@ -10,20 +10,8 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace {
-
-// UTF-8 without a byte-order mark is what spreadsheet programs and shops' order systems write
-// today; anything that is not valid UTF-8 goes to the common reader (code page 932).
-QString DecodeCsv(const QByteArray& bytes) {
-    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8(bytes);
-        if (!utf8.hasError()) return text;
-    }
-    return DecodeText(bytes);
-}
 
 bool IsBlank(const QStringList& fields) {
     for (const QString& field : fields)
@@ -123,74 +111,35 @@ void SplitAmountAsThePreviewDoes(const Session& s, QStringList& lines) {
 
 }  // namespace
 
-CsvTable ParseCsv(const QString& text) {
-    CsvTable table;
-    QVector<CsvRecord> records;
-    CsvRecord record{1, {}, {}};
-    QString field;
-    bool quoted = false;      // inside a quoted field
-    bool wasQuoted = false;   // the field began with a quote
-    int line = 1;
-    const auto endField = [&] {
-        record.fields << (wasQuoted ? field : field.trimmed());
-        field.clear();
-        wasQuoted = false;
-    };
-    const auto endRecord = [&](int nextLine) {
-        endField();
-        if (!IsBlank(record.fields) || !record.refusal.isEmpty()) records << record;
-        record = CsvRecord{nextLine, {}, {}};
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n'))) ++line;
-                field += c;
-            }
-        } else if (c == u'"' && field.trimmed().isEmpty()) {
-            field.clear();
-            quoted = wasQuoted = true;
-        } else if (c == u',') {
-            endField();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            endRecord(++line);
-        } else {
-            field += c;
-        }
-    }
-    if (quoted) record.refusal = QStringLiteral("引用符 \" が閉じていません");
-    endRecord(line);
+namespace {
 
-    if (records.isEmpty()) {
+CsvTable ReadTable(CsvRecordReader& reader) {
+    CsvTable table;
+    std::optional<CsvRecord> header = reader.Next();
+    if (!header) {
         table.error = QStringLiteral("CSVファイルに見出しの行がありません");
         return table;
     }
-    if (!records.first().refusal.isEmpty()) {
-        table.error = QStringLiteral("%1行目: %2").arg(records.first().line).arg(records.first().refusal);
+    if (!header->refusal.isEmpty()) {
+        table.error = QStringLiteral("%1行目: %2").arg(header->line).arg(header->refusal);
         return table;
     }
-    table.header = records.takeFirst().fields;
-    table.rows = records;
+    table.header = header->fields;
+    while (std::optional<CsvRecord> record = reader.Next()) table.rows << *record;
     return table;
 }
 
+}  // namespace
+
+CsvTable ParseCsv(const QString& text) {
+    CsvRecordReader reader(text);
+    return ReadTable(reader);
+}
+
 CsvTable ReadCsvFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CsvTable table;
-        table.error = QStringLiteral("CSVファイル %1 を読み込めません\r\n(%2)").arg(path, file.errorString());
-        return table;
-    }
-    return ParseCsv(DecodeCsv(file.readAll()));
+    CsvTable table;
+    const std::unique_ptr<CsvRecordReader> reader = CsvRecordReader::Open(path, &table.error);
+    return reader ? ReadTable(*reader) : table;
 }
 
 const QVector<CsvField>& CsvFields() {

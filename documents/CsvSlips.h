@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/CsvRecords.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -12,11 +14,6 @@ struct Session;
 // A CSV file as RFC 4180 reads it: fields separated by commas, in double quotes when they hold
 // commas, quotes (doubled) or line breaks. UTF-8 with or without a byte-order mark, else code page
 // 932 as the common text reader takes it.
-struct CsvRecord {
-    int line = 0;         // the file's line where the record starts, from 1
-    QStringList fields;
-    QString refusal;      // a record the file's syntax breaks (a quote never closed)
-};
 struct CsvTable {
     QStringList header;
     QVector<CsvRecord> rows;  // blank lines are left out

@@ -2,6 +2,7 @@ target_sources(tobaro_core PRIVATE
   documents/ChoiceLine.cpp documents/ChoiceLine.h
   documents/CompanyRecords.cpp documents/CompanyRecords.h
   documents/SavedDocument.cpp documents/SavedDocument.h
+  documents/CsvRecords.cpp documents/CsvRecords.h
   documents/CsvSlips.cpp documents/CsvSlips.h
   documents/FontList.cpp documents/FontList.h
   documents/TextHelperHandlers.cpp documents/TextHelperHandlers.h

@@ -18,6 +18,13 @@ constexpr qint64 kRoomForRows = 4 * 1024 * 1024;
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// The row's slip on a page of the kept PDF: its path and hash.
+void WithPdf(LedgerEntry& e, const std::pair<QString, QString>& kept) {
+    e.pdfFile = kept.first;
+    e.pdfSha256 = kept.second;
+    if (e.pdfPage == 0) e.pdfPage = 1;
+}
+
 }  // namespace
 
 LedgerStore& LedgerIssueLog::Store() {
@@ -40,9 +47,7 @@ int LedgerIssueLog::HighestSequence(const QDate& date) {
     if (!store_) return 0;
     int highest = store_->HighestSequence(date);
     const QString prefix = date.toString(QStringLiteral("yyMMdd-"));
-    for (const LedgerEntry& e : held_)
-        if (e.slipNumber.startsWith(prefix)) highest = std::max(highest, e.slipNumber.mid(prefix.size()).toInt());
-    return highest;
+    return std::max(highest, held_.HighestSequence(prefix));
 }
 
 bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
@@ -113,7 +118,7 @@ void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
     }
     QVector<LedgerEntry> entries{AsPrinted(s)};
     s.reissueMark = false;
-    if (!pdfFile.isEmpty()) KeepPdf(pdfFile, entries);
+    if (!pdfFile.isEmpty()) WithPdf(entries.first(), KeepPdf(pdfFile));
     try {
         Store().Append(entries);
     } catch (const AppError& e) {
@@ -129,25 +134,31 @@ void LedgerIssueLog::Dropped(Session& s) {
 
 void LedgerIssueLog::Hold(Session& s) {
     if (prepared_) {
-        held_.push_back(AsPrinted(s));
-        held_.back().pdfPage = static_cast<int>(held_.size());
+        LedgerEntry entry = AsPrinted(s);
+        entry.pdfPage = static_cast<int>(held_.Size() + 1);
+        held_.Add(entry);
     }
     s.reissueMark = false;
 }
 
 void LedgerIssueLog::RecordHeld(const QString& pdfFile) {
-    if (held_.isEmpty()) return;
-    QVector<LedgerEntry> entries = std::exchange(held_, {});
+    const qint64 count = held_.Size();
+    if (count == 0) return;
+    const std::unique_ptr<HeldRows::Reader> rows = held_.Take();
     try {
-        KeepPdf(pdfFile, entries);
-        Store().Append(entries);
+        const std::pair<QString, QString> kept = KeepPdf(pdfFile);
+        Store().AppendEach(count, [&] {
+            LedgerEntry e = rows->Next();
+            WithPdf(e, kept);
+            return e;
+        });
     } catch (const AppError&) {
         failed_ = true;
         throw;
     }
 }
 
-void LedgerIssueLog::KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries) {
+std::pair<QString, QString> LedgerIssueLog::KeepPdf(const QString& pdfFile) {
     const QString sha = FileSha256(pdfFile);
     if (sha.isEmpty()) throw AppError(QStringLiteral("PDFファイル %1 を読めないため発行台帳に記録できません").arg(Shown(pdfFile)));
     const QString relative = QStringLiteral("pdf/%1.pdf").arg(sha);
@@ -163,11 +174,7 @@ void LedgerIssueLog::KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entri
             throw AppError(QStringLiteral("PDFファイルを発行台帳のフォルダ %1 に残せません").arg(Shown(Store().Folder())));
         }
     }
-    for (LedgerEntry& e : entries) {
-        e.pdfFile = relative;
-        e.pdfSha256 = sha;
-        if (e.pdfPage == 0) e.pdfPage = 1;
-    }
+    return {relative, sha};
 }
 
 qint64 VoidableOriginal(LedgerStore& store, qint64 number) {

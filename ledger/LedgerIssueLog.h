@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/HeldRows.h"
 #include "ledger/LedgerStore.h"
 #include "printing/IssueLog.h"
 
@@ -47,7 +48,8 @@ public:
 private:
     bool PrepareRow(Session& session, const QString& output);
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
-    void KeepPdf(const QString& pdfFile, QVector<LedgerEntry>& entries);
+    // AppError when it cannot be kept. Returns its path relative to the ledger's folder and its hash.
+    std::pair<QString, QString> KeepPdf(const QString& pdfFile);
     void CheckRoom();
     LedgerEntry AsPrinted(Session& session);
 
@@ -55,7 +57,7 @@ private:
     QString failure_;
     std::optional<LedgerEntry> prepared_;
     std::optional<qint64> reissueOf_;
-    QVector<LedgerEntry> held_;
+    HeldRows held_;
     bool failed_ = false;
     bool matchUnnumbered_ = false;
 };

@@ -51,6 +51,13 @@ public:
     // Adds the rows in one transaction, each with the next issue number and its link in the
     // chain; fills in number, previousHash and hash. Either all are added or none.
     virtual void Append(QVector<LedgerEntry>& entries) = 0;
+    // The same for `count` rows that `next` hands over one at a time, so that a long batch need
+    // not be in memory at once.
+    virtual void AppendEach(qint64 count, const std::function<LedgerEntry()>& next) {
+        QVector<LedgerEntry> entries;
+        for (qint64 i = 0; i < count; ++i) entries << next();
+        Append(entries);
+    }
     virtual QVector<LedgerEntry> Find(const LedgerQuery& query) = 0;
     virtual std::optional<LedgerEntry> Row(qint64 number) = 0;
     // The issued rows (and reissues) with that slip number, oldest first.

@@ -354,28 +354,28 @@ void SqlLedger::RebuildTotals() {
         .Run();
 }
 
-void SqlLedger::AddToTotals(const QVector<LedgerEntry>& added) {
-    QMap<QString, MonthTotals> change;
-    const auto count = [&](const LedgerEntry& e, int sign) {
-        MonthTotals& m = change[e.documentDate.left(7)];
+void SqlLedger::CountIntoTotals(const LedgerEntry& e, QMap<QString, MonthTotals>& change) {
+    const auto count = [&](const LedgerEntry& row, int sign) {
+        MonthTotals& m = change[row.documentDate.left(7)];
         m.slips += sign;
-        m.amount += sign * e.amount.value_or(0);
-        m.standardNet += sign * e.standardNet.value_or(0);
-        m.standardTax += sign * e.standardTax.value_or(0);
-        m.reducedNet += sign * e.reducedNet.value_or(0);
-        m.reducedTax += sign * e.reducedTax.value_or(0);
+        m.amount += sign * row.amount.value_or(0);
+        m.standardNet += sign * row.standardNet.value_or(0);
+        m.standardTax += sign * row.standardTax.value_or(0);
+        m.reducedNet += sign * row.reducedNet.value_or(0);
+        m.reducedTax += sign * row.reducedTax.value_or(0);
     };
-    for (const LedgerEntry& e : added) {
-        if (e.action == LedgerAction::Issue && e.kind == PaperKind::Receipt) count(e, +1);
-        if (e.action != LedgerAction::Void || !e.refersTo) continue;
-        // Only the first void of an issued receipt takes it out of its month.
-        const std::optional<LedgerEntry> original = Row(*e.refersTo);
-        QSqlQuery voids = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
-                              .Bind({*e.refersTo, LedgerAction::Void})
-                              .Run();
-        const bool first = voids.next() && voids.value(0).toLongLong() == 1;
-        if (original && first && original->action == LedgerAction::Issue && original->kind == PaperKind::Receipt) count(*original, -1);
-    }
+    if (e.action == LedgerAction::Issue && e.kind == PaperKind::Receipt) count(e, +1);
+    if (e.action != LedgerAction::Void || !e.refersTo) return;
+    // Only the first void of an issued receipt takes it out of its month.
+    const std::optional<LedgerEntry> original = Row(*e.refersTo);
+    QSqlQuery voids = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
+                          .Bind({*e.refersTo, LedgerAction::Void})
+                          .Run();
+    const bool first = voids.next() && voids.value(0).toLongLong() == 1;
+    if (original && first && original->action == LedgerAction::Issue && original->kind == PaperKind::Receipt) count(*original, -1);
+}
+
+void SqlLedger::AddToTotals(const QMap<QString, MonthTotals>& change) {
     for (auto m = change.cbegin(); m != change.cend(); ++m) {
         LedgerQueryRun(Db(), name_, QStringLiteral("INSERT INTO ledger_month_totals (month, slips, amount, standard_net, standard_tax, "
                                                    "reduced_net, reduced_tax) VALUES (?, 0, 0, 0, 0, 0, 0) ON CONFLICT (month) DO NOTHING"))
@@ -408,36 +408,51 @@ void SqlLedger::Recording(const std::function<void()>& work) {
 }
 
 void SqlLedger::Append(QVector<LedgerEntry>& entries) {
-    if (entries.isEmpty()) return;
+    // The caller's rows take their numbers and hashes only once all are in.
+    QVector<LedgerEntry> added;
+    qsizetype next = 0;
+    AddRows(entries.size(), [&] { return entries[next++]; }, [&](const LedgerEntry& row) { added << row; });
+    entries = std::move(added);
+}
+
+void SqlLedger::AppendEach(qint64 count, const std::function<LedgerEntry()>& next) {
+    AddRows(count, next, [](const LedgerEntry&) {});
+}
+
+void SqlLedger::AddRows(qint64 count, const std::function<LedgerEntry()>& next,
+                        const std::function<void(const LedgerEntry&)>& added) {
+    if (count <= 0) return;
     QSqlDatabase db = Db();
-    QVector<LedgerEntry> added = entries;
+    QMap<QString, MonthTotals> totals;
     Recording([&] {
         // Raising the counter first takes the write lock before anything is read.
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value + ? WHERE name = ?"))
-            .Bind({qint64(added.size()), kCounter})
+            .Bind({count, kCounter})
             .Run();
         QSqlQuery counter =
             LedgerQueryRun(db, name_, QStringLiteral("SELECT value, last_hash FROM ledger_counter WHERE name = ?"))
                 .Bind({kCounter})
                 .Run();
         if (!counter.next()) throw AppError(QStringLiteral("発行台帳 %1 の番号がありません").arg(Shown(name_)));
-        qint64 number = counter.value(0).toLongLong() - added.size();
+        qint64 number = counter.value(0).toLongLong() - count;
         QString previous = counter.value(1).toString();
         counter.finish();
         LedgerQueryRun insert(db, name_, InsertRow());
-        for (LedgerEntry& e : added) {
+        for (qint64 i = 0; i < count; ++i) {
+            LedgerEntry e = next();
             e.number = ++number;
             e.previousHash = previous;
             e.hash = ChainHash(e);
             previous = e.hash;
             insert.Bind(Values(e)).RunAgain();
+            CountIntoTotals(e, totals);
+            added(e);
         }
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET last_hash = ? WHERE name = ?"))
             .Bind({previous, kCounter})
             .Run();
-        AddToTotals(added);
+        AddToTotals(totals);
     });
-    entries = std::move(added);
 }
 
 void SqlLedger::TakeOver(SqlLedger& source) {

@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerStore.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 
 // A ledger on a PostgreSQL server, as "[Ledger]" in the settings file names it. No password:
@@ -34,6 +35,7 @@ public:
     QString Name() const override { return name_; }
     QString Folder() const override { return folder_; }
     void Append(QVector<LedgerEntry>& entries) override;
+    void AppendEach(qint64 count, const std::function<LedgerEntry()>& next) override;
     QVector<LedgerEntry> Find(const LedgerQuery& query) override;
     std::optional<LedgerEntry> Row(qint64 number) override;
     QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) override;
@@ -61,10 +63,15 @@ private:
     void Migrate();
     // The per-month totals of the receipts, made again from the rows.
     void RebuildTotals();
-    // Keeps the per-month totals in step with rows just added, in the same transaction.
-    void AddToTotals(const QVector<LedgerEntry>& added);
+    // The change a row just added makes to the per-month totals, and the changes applied, in the
+    // same transaction.
+    void CountIntoTotals(const LedgerEntry& row, QMap<QString, MonthTotals>& change);
+    void AddToTotals(const QMap<QString, MonthTotals>& change);
     QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
+    // Adds `count` rows from `next` in one transaction, telling `added` of each as numbered.
+    void AddRows(qint64 count, const std::function<LedgerEntry()>& next,
+                 const std::function<void(const LedgerEntry&)>& added);
     // Runs `work` as one transaction that adds rows, the watchers told on its commit.
     void Recording(const std::function<void()>& work);
     // Tells the programs watching the ledger, once the transaction commits, that rows came.

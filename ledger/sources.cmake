@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  ledger/HeldRows.cpp ledger/HeldRows.h
   ledger/IssueEntry.cpp ledger/IssueEntry.h
   ledger/LedgerEntry.cpp ledger/LedgerEntry.h
   ledger/LedgerExport.cpp ledger/LedgerExport.h

@@ -18,3 +18,9 @@ bool IssueThrough(Session& session, const QString& output, const std::function<v
     log->Issued(session, pdfFile);
     return true;
 }
+
+NothingIssued::NothingIssued(Session& session) : session_(session), log_(std::move(session.issueLog)) {
+    session_.issueLog.reset();
+}
+
+NothingIssued::~NothingIssued() { session_.issueLog = std::move(log_); }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct Session;
 
@@ -26,3 +27,17 @@ public:
 // False when the log declined the slip, which then was not printed.
 bool IssueThrough(Session& session, const QString& output, const std::function<void()>& print,
                   const QString& pdfFile = {});
+
+// While it lasts, prints issue nothing: a test print of a layout with sample data is no slip
+// given to anyone, so the session's log is set aside and takes no number.
+class NothingIssued {
+public:
+    explicit NothingIssued(Session& session);
+    ~NothingIssued();
+    NothingIssued(const NothingIssued&) = delete;
+    NothingIssued& operator=(const NothingIssued&) = delete;
+
+private:
+    Session& session_;
+    std::shared_ptr<IssueLog> log_;
+};

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Fuzzes with libFuzzer the layout definition reader with the paper-list reader, the settings
-# reader, the two saved-document readers, the CSV batch reader and the postcode files and index: each target for the given
+# reader, the two saved-document readers, the CSV batch reader, the order list readers (B2, Shopify, caption CSV)
+# and the postcode files and index: each target for the given
 # number of seconds (default 60), or for FUZZ_RUNS inputs when that is set. Findings are written to build-fuzz/ as
 # crash-* files.
 set -euo pipefail
@@ -10,15 +11,16 @@ bash scripts/setup.sh
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOBARO_CORE_ONLY=ON -DTOBARO_FUZZ=ON
-cmake --build build-fuzz -j"$(nproc)" --target layout_fuzz settings_fuzz document_fuzz csv_fuzz postcode_fuzz
+cmake --build build-fuzz -j"$(nproc)" --target layout_fuzz settings_fuzz document_fuzz csv_fuzz order_fuzz postcode_fuzz
 
 mkdir -p build-fuzz/corpus build-fuzz/corpus-settings build-fuzz/corpus-documents build-fuzz/corpus-csv \
-  build-fuzz/corpus-postcodes
+  build-fuzz/corpus-orders build-fuzz/corpus-postcodes
 cp fuzz/seeds/* build-fuzz/corpus/
 for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
 cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
+cp fuzz/seeds-orders/* fuzz/seeds-csv/* build-fuzz/corpus-orders/
 cp tests/postcode/data/* build-fuzz/corpus-postcodes/
 cd build-fuzz
 # Every target goes through a real file for every input: keep it in memory when possible.
@@ -30,4 +32,5 @@ export ASAN_OPTIONS=detect_leaks=0
 ./bin/settings_fuzz "${limit[@]}" -print_final_stats=1 corpus-settings
 ./bin/document_fuzz "${limit[@]}" -print_final_stats=1 corpus-documents
 ./bin/csv_fuzz "${limit[@]}" -print_final_stats=1 corpus-csv
+./bin/order_fuzz "${limit[@]}" -print_final_stats=1 corpus-orders
 ./bin/postcode_fuzz "${limit[@]}" -print_final_stats=1 corpus-postcodes

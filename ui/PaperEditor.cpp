@@ -3,6 +3,7 @@
 #include "base/Guarded.h"
 #include "editor/BoxFit.h"
 #include "layout/LayoutWriter.h"
+#include "printing/IssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "render/Jpeg.h"
 #include "render/Units.h"
@@ -461,6 +462,7 @@ void PaperEditor::TestPrint() {
     Guarded(session_.dialogs, [this, printer] {
         if (printer >= 0 && printer != session_.controls.CurrentIndex(QStringLiteral("ComboBox1")))
             session_.controls.Activate(QStringLiteral("ComboBox1"), printer);
+        const NothingIssued testPrint(session_);
         if (editor_.Kind() == PaperKind::Receipt) PrintReceipt(session_);
         if (editor_.Kind() == PaperKind::Delivery) PrintDeliverySlip(session_);
     });

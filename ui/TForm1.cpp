@@ -9,6 +9,7 @@
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/FontItemDelegate.h"
+#include "ui/ImportWindow.h"
 #include "ui/LedgerWindow.h"
 #include "ui/PaperEditor.h"
 #include "ui/PrintCorrectionDialog.h"
@@ -57,6 +58,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     RegisterHandlers(session_);
     controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
     controls_.OnClicked(QStringLiteral("actLedger"), [this] { ShowLedgerWindow(); });
+    controls_.OnClicked(QStringLiteral("actImportCsv"), [this] { ShowImportWindow(); });
     controls_.OnClicked(QStringLiteral("actPaperEditor"), [this] { OpenPaperEditor(session_, this); });
     // The first paper selection already shows or hides the developer's controls.
     session_.DeveloperMode = RunningUnderDebugger();
@@ -73,6 +75,13 @@ void TForm1::ShowLedgerWindow() {
     ledgerWindow_->show();
     ledgerWindow_->raise();
     ledgerWindow_->activateWindow();
+}
+
+void TForm1::ShowImportWindow() {
+    if (!importWindow_) importWindow_ = new ImportWindow(session_, this);
+    importWindow_->show();
+    importWindow_->raise();
+    importWindow_->activateWindow();
 }
 
 // The binding watches controls_, which goes before the window's children do.

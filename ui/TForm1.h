@@ -19,6 +19,7 @@ class TForm1;
 class ControlBinding;
 class Dialogs;
 class QLabel;
+class ImportWindow;
 class LedgerWindow;
 class TForm2;
 
@@ -48,6 +49,8 @@ public:
     // "発行台帳" of the view menu: the ledger window, made once, with the newest rows.
     void ShowLedgerWindow();
     LedgerWindow* ledgerWindow() const { return ledgerWindow_; }
+    void ShowImportWindow();
+    ImportWindow* importWindow() const { return importWindow_; }
     void SetImageWindow(TForm2* form2);
 
     // WindowHost
@@ -97,6 +100,7 @@ private:
     Session session_;
     QLabel* statusText_ = nullptr;
     LedgerWindow* ledgerWindow_ = nullptr;
+    ImportWindow* importWindow_ = nullptr;
     ControlBinding* binding_ = nullptr;
     QTimer timer_;
     TForm2* form2_ = nullptr;

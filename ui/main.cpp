@@ -1,3 +1,4 @@
+#include "base/Allocator.h"
 #include "layout/PaperList.h"
 #include "session/FormsFolder.h"
 #include "ui/QtDialogs.h"
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
+    KeepLargeBuffersAllocated();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tobaro-rh")));
     QGuiApplication::setDesktopFileName(QStringLiteral("jp.tobaro.TobaroRH"));

@@ -14,6 +14,8 @@ if(TARGET tobaro_ui)
     ui/ControlBinding.cpp ui/ControlBinding.h
     ui/FontItemDelegate.cpp ui/FontItemDelegate.h
     ui/ImageView.cpp ui/ImageView.h
+    ui/ImportModel.cpp ui/ImportModel.h
+    ui/ImportWindow.cpp ui/ImportWindow.h
     ui/LedgerModel.cpp ui/LedgerModel.h
     ui/LedgerWindow.cpp ui/LedgerWindow.h
     ui/MonthChart.cpp ui/MonthChart.h

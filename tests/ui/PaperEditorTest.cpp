@@ -1,5 +1,8 @@
 #include "ShellFolders.h"
 #include "TestSupport.h"
+#include "app/LedgerStartUp.h"
+#include "ledger/SqlLedger.h"
+#include "printing/PrintPages.h"
 #include "base/TextFile.h"
 #include "ui/PaperEditor.h"
 #include "layout/LayoutWriter.h"
@@ -167,4 +170,22 @@ TEST_F(PaperEditorTest, AFreeTextsWordsAreEditedInTheSidePanel) {
     EXPECT_EQ(words->text(), QStringLiteral("※この領収書は再発行できません"));
     EXPECT_FALSE(editor.editor().Modified());
     editor.reject();
+}
+
+// The test print shows a layout on paper; it is no slip given to anyone, so the ledger keeps no
+// row of it and no slip number is taken.
+TEST_F(PaperEditorTest, ATestPrintGoesToThePrinterAndIsNoIssue) {
+    REQUIRE_TEST_QUEUES();
+    Session& s = form->session();
+    form->controls().Activate(QStringLiteral("ComboBox1"), form->controls().Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
+    const QList<int> before = JobIds(kQueue180);
+    {
+        PaperEditor editor(s, form.get());
+        Button(editor, QStringLiteral("テスト印字"))->click();
+    }
+    QList<int> jobs = JobIds(kQueue180);
+    for (int id : before) jobs.removeAll(id);
+    ASSERT_EQ(jobs.size(), 1) << dialogs.Texts().join(u'\n').toStdString();
+    EXPECT_FALSE(RenderPdfPage(WaitForJobPdf(jobs.front()), 180).isNull());
+    EXPECT_TRUE(SqlLedger::OpenFile(LedgerFile(s))->Find({}).isEmpty());
 }

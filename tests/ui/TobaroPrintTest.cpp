@@ -288,8 +288,8 @@ TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
     const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--forms",
-                                 "--font",    "--settings", "--ledger",    "--help", "ledger find", "--skip-issued",
-                                 "ledger migrate"};
+                                 "--font",    "--settings", "--ledger",    "--help", "ledger find",
+                                 "--format",  "--paper", "--skip-issued", "ledger migrate"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
         SCOPED_TRACE(lang);
         const Finished help = Run({QStringLiteral("--help")}, QString::fromLatin1(lang));
@@ -305,7 +305,7 @@ TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
         const char* says;
     } cases[] = {
         {"a missing input", {t.Path("none.txt"), "--pdf", pdf}, "none.txt"},
-        {"an unknown option", {"--paper", "x", "--pdf", pdf}, "--paper"},
+        {"an unknown option", {"--sheet", "x", "--pdf", pdf}, "--sheet"},
         {"no output", {t.Path("none.txt")}, "--printer"},
         {"a PDF in a missing folder", {SourcePath("forms/DirList.txt"), "--pdf", t.Path("no/out.pdf")}, "out.pdf"},
     };
@@ -657,6 +657,34 @@ TEST_F(TobaroPrint, AFaceIsFoundByItsNameInAnyLanguage) {
         EXPECT_TRUE(ToolOutput(QStringLiteral("pdffonts"), {pdf}).contains(QString::fromUtf8(c.printed)));
         QFile::remove(pdf);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TobaroPrint, ReadsOrderListsOfTheCarriersLayoutAndNamesWhatItMendedPerRow) {
+    const QString csv = t.Path(QStringLiteral("b2.csv"));
+    t.WriteFile(QStringLiteral("b2.csv"),
+                Cp932(QStringLiteral("お客様管理番号,送り状種類,配達時間帯,お届け先電話番号,お届け先郵便番号,お届け先住所,"
+                                     "お届け先名,品名１,ｺﾚｸﾄ代金引換額（税込)\r\n"
+                                     "A1,0,,312345678,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご,\r\n"
+                                     "A2,2,1416,0661234567,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん,\"1,200\"\r\n"
+                                     "A3,0,1300,0661234567,5300001,大阪府大阪市北区梅田1-2-3,田中 次郎,お茶,\r\n")));
+    const QString pdf = t.Path(QStringLiteral("orders.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), kDeliveryPaper});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":2: お届け先の電話番号の先頭の 0 を補いました"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":3: 時間帯「14-16時」")));
+    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":4: 配達時間帯「1300」は分かりません")));
+    EXPECT_EQ(PageSizes(pdf).size(), 2);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("鈴木 一郎")) || text.contains(QStringLiteral("鈴木　一郎"))) << text.toStdString();
+
+    // A format the file is not, a format that is none, a paper the list lacks: nothing starts.
+    EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format"), QStringLiteral("shopify")}).status, 2);
+    EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format=xml")}).status, 2);
+    EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), QStringLiteral("無い用紙")}).status, 2);
 }
 
 }  // namespace

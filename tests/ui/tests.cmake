@@ -5,6 +5,7 @@ if(TARGET ui_tests)
   target_sources(ui_tests PRIVATE
     ui/ControlBindingTest.cpp
     ui/EntryPointTest.cpp
+    ui/ImportWindowTest.cpp
     ui/LedgerWindowTest.cpp
     ui/PaperEditorTest.cpp
     ui/PreviewWindowsTest.cpp

@@ -101,8 +101,10 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
                                  o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress,
                                  o.skipIssued};
 
-    QString error;
-    const QVector<BatchSlip> slips = ReadBatchFiles(inputs, &error);
+    // A first pass checks every file and counts its slips, a row at a time; the second prints.
+    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}};
+    int count = 0;
+    const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });
     if (!error.isEmpty()) {
         Tell(err, {error});
         return kCannotStart;
@@ -118,9 +120,19 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const bool started = batch.Start();
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
+    orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
+    const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
+    if (widths) {
+        orders.widths = *widths;
+    } else if (!o.paper.isEmpty()) {
+        Tell(err, {QStringLiteral("用紙「%1」は用紙リスト(DirList.txt)の配送伝票にありません").arg(o.paper)});
+        return kCannotStart;
+    }
 
-    Progress progress(err, static_cast<int>(slips.size()), japanese);
-    for (const BatchSlip& slip : slips) {
+    Progress progress(err, count, japanese);
+    bool stopped = false;  // the ledger failed: nothing after that slip is printed
+    const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) {
+        if (stopped) return;
         const QString refusal = batch.Print(slip, *output.slips);
         for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
@@ -128,17 +140,19 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
         if (batch.LedgerFailed()) {
             Tell(err, {QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は発行台帳に記録されていません"
                                       "（記録済みの伝票はそのまま残っています）。").arg(slip.origin)});
-            break;
+            stopped = true;
         }
-    }
-    ExitStatus status = progress.Failed() > 0 ? kSomeNotPrinted : kAllPrinted;
+    });
+    // A file changed or removed since the first pass.
+    if (!lateError.isEmpty()) Tell(err, {lateError});
+    ExitStatus status = progress.Failed() > 0 || !lateError.isEmpty() ? kSomeNotPrinted : kAllPrinted;
     try {
         output.slips->Finish();
     } catch (const AppError& e) {
         Tell(err, {e.message()});
         // With no page to put in the file the slips have said why; otherwise the output failed,
         // unless every slip had been issued before and was passed over.
-        if (status == kAllPrinted && batch.Skipped() < slips.size()) status = kCannotStart;
+        if (status == kAllPrinted && batch.Skipped() < count) status = kCannotStart;
     }
     progress.Summary();
     return status;

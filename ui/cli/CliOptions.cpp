@@ -1,5 +1,6 @@
 #include "ui/cli/CliOptions.h"
 
+#include "app/OrderRows.h"
 #include "ui/cli/CliTexts.h"
 
 #include <utility>
@@ -20,6 +21,8 @@ const ValueOption kValueOptions[] = {
     {"--font", &CliOptions::fontName, CliOptions::Output::None},
     {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
     {"--ledger", &CliOptions::ledgerFile, CliOptions::Output::None},
+    {"--format", &CliOptions::format, CliOptions::Output::None},
+    {"--paper", &CliOptions::paper, CliOptions::Output::None},
 };
 
 const ValueOption* ValueOptionNamed(const QString& name) {
@@ -34,6 +37,7 @@ QString Checked(const CliOptions& o, bool ja) {
     if (o.withScan && o.output != CliOptions::Output::Pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
     if (o.allowCut && o.output != CliOptions::Output::Printer) return CliText(CliMessage::CutWithoutPrinter, ja);
     if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
+    if (!o.format.isEmpty() && !OrderFormatNamed(o.format)) return CliText(CliMessage::UnknownFormat, ja).arg(o.format);
     return {};
 }
 

@@ -21,6 +21,8 @@ const Texts kTexts[] = {
     {CliMessage::NoInputs, u"印刷するファイルを指定してください", "name at least one file to print"},
     {CliMessage::SeeHelp, u"使い方は tobaro-print --help で表示されます", "tobaro-print --help shows how to use it"},
     {CliMessage::FontNotInstalled, u"フォント「%1」がインストールされていません", "the font \"%1\" is not installed"},
+    {CliMessage::UnknownFormat, u"--format は b2、shopify、captions のいずれかです：%1",
+     "--format is one of b2, shopify, captions: %1"},
     {CliMessage::Progress, u"%1 / %2 件 (%3 ページ/秒)", "%1 / %2 slips (%3 pages/s)"},
     {CliMessage::Summary, u"%2 件中 %1 件を出力しました。出力できなかった伝票：%3 件 (%4 秒、%5 ページ/秒)",
      "%1 of %2 slips done, %3 not printed (%4 s, %5 pages/s)"},
@@ -55,12 +57,20 @@ const char16_t kJapaneseHelp[] =
     u"  --settings ファイル  読み込む設定ファイル (省略時はウィンドウの設定ファイル Tobaro_RH.ini:\n"
     u"                     プログラムのフォルダ、なければ ~/.config/Tobaro_RH/)。書き換えません。\n"
     u"  --fill-address     配送伝票の空の「住所 １」を郵便番号から埋めます (お届け先と発送元)。\n"
+    u"  --format 形式      CSV ファイルの形式：b2 (ヤマト運輸 B2 の送り状発行データ、Shift_JIS)、\n"
+    u"                     shopify (Shopify の注文 CSV)、captions (このプログラムの見出しの CSV)。\n"
+    u"                     省略時は各ファイルの見出しの行から判定します。\n"
+    u"  --paper 用紙名     B2 と Shopify の行を印字する配送伝票の用紙 (DirList.txt の用紙名)。\n"
+    u"                     省略時はウィンドウで選んである配送伝票の用紙です。\n"
     u"  --skip-issued      発行台帳に発行済みとある伝票 (同じ伝票番号と内容、伝票番号のない伝票は\n"
     u"                     同じ内容) を印刷せずに飛ばします。省略時は「発行済み」として印刷しません\n"
     u"                     (終了コード 1)。途中で止まった CSV をもう一度流すときに使います。\n"
     u"  -h, --help         この説明を表示します。\n"
     u"\n"
     u"CSV の列は README の一覧の見出し (「用紙」の列は必須、DirList.txt の用紙名) です。\n"
+    u"B2 と Shopify のファイルは列を見出しの名前で探します。郵便番号・電話番号の先頭の 0 の補い、\n"
+    u"長い住所の 3 行への分割、行に入らない品名のまとめ、Shift_JIS にない文字は、行ごとに\n"
+    u"「ファイル:行: 内容」で知らせます。\n"
     u"文字コードは UTF-8 (BOM の有無を問わず) または Shift_JIS (CP932) です。\n"
     u"\n"
     u"印刷できない伝票は「ファイル:行: 理由」を標準エラー出力に表示し、残りの伝票は出力します。\n"
@@ -101,6 +111,11 @@ const char kEnglishHelp[] =
     "                     program's folder, else in ~/.config/Tobaro_RH/). It is never written.\n"
     "  --fill-address     fill the empty first address line of delivery slips from the postcode\n"
     "                     (recipient and shipper).\n"
+    "  --format FORMAT    the CSV files' format: b2 (Yamato's B2 exchange layout, Shift_JIS),\n"
+    "                     shopify (Shopify's orders export) or captions (this program's own CSV).\n"
+    "                     Default: as each file's header row shows.\n"
+    "  --paper NAME       the delivery paper (its name in DirList.txt) of B2 and Shopify rows.\n"
+    "                     Default: the delivery paper selected in the window.\n"
     "  --skip-issued      pass over the slips the issue ledger holds as issued (the same slip\n"
     "                     number and content; a slip without a number: the same content). Without\n"
     "                     it they are refused as issued (exit status 1). For running a CSV again\n"
@@ -109,6 +124,9 @@ const char kEnglishHelp[] =
     "\n"
     "CSV columns are the captions listed in the README (a column \"用紙\", the paper's name in\n"
     "DirList.txt, is required). Files are read as UTF-8 (with or without BOM) or Shift_JIS (CP932).\n"
+    "B2 and Shopify files are read by their column names. Leading zeros restored on postcodes and\n"
+    "telephone numbers, long addresses split over three lines, items joined to fit and characters\n"
+    "Shift_JIS lacks are told per row as \"file:line: note\".\n"
     "\n"
     "A slip that cannot be printed is reported on standard error as \"file:line: reason\"; the other\n"
     "slips are printed. A delivery slip whose postcode disagrees with its first address line is\n"

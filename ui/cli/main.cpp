@@ -1,3 +1,4 @@
+#include "base/Allocator.h"
 #include "ui/cli/BatchRun.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliTexts.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    KeepLargeBuffersAllocated();
     // No window is ever shown; fonts still come from the system's font configuration.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

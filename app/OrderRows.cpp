@@ -1,0 +1,452 @@
+#include "app/OrderRows.h"
+
+#include "app/OrderFixUps.h"
+#include "base/TextHelpers.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// A header's name as it is compared: no blanks, letters and digits of one width.
+QString NameKey(const QString& name) {
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    QString key = name.normalized(QString::NormalizationForm_KC);
+    key.remove(blanks);
+    return key.toLower();
+}
+
+// The columns of a header row by name.
+class Header {
+public:
+    explicit Header(const QStringList& names) {
+        for (int i = 0; i < names.size(); ++i) index_.insert(NameKey(names[i]), i);
+        size_ = static_cast<int>(names.size());
+    }
+    bool Has(const QString& name) const { return Index(name) >= 0; }
+    QString Cell(const QStringList& fields, const QString& name) const {
+        const int i = Index(name);
+        return i < 0 ? QString() : fields.value(i).trimmed();
+    }
+    // The names of `names` the header lacks.
+    QStringList Missing(const QStringList& names) const {
+        QStringList missing;
+        for (const QString& name : names)
+            if (!Has(name)) missing << name;
+        return missing;
+    }
+    // Cells beyond the header's columns that hold something.
+    bool Overflows(const QStringList& fields) const {
+        for (qsizetype i = size_; i < fields.size(); ++i)
+            if (!fields[i].trimmed().isEmpty()) return true;
+        return false;
+    }
+
+private:
+    // The readers ask by the same few names on every row: each is compared once.
+    int Index(const QString& name) const {
+        const auto known = asked_.constFind(name);
+        if (known != asked_.cend()) return *known;
+        return asked_[name] = index_.value(NameKey(name), -1);
+    }
+
+    QHash<QString, int> index_;
+    mutable QHash<QString, int> asked_;
+    int size_ = 0;
+};
+
+const QString kTooManyCells = QStringLiteral("列の数が見出しより多くなっています");
+
+// The delivery slip's fields that the B2 and Shopify rows fill, "用紙" first.
+const QStringList& SlipCaptions() {
+    static const QStringList captions{
+        kCsvPaperColumn, QStringLiteral("出荷日"), QStringLiteral("お届け 希望日"), QStringLiteral("時間帯指定"),
+        QStringLiteral("お届け先 郵便番号"), QStringLiteral("お届け先 住所 １"), QStringLiteral("お届け先 住所 ２"),
+        QStringLiteral("お届け先 住所 ３"), QStringLiteral("お届け先 氏名"), QStringLiteral("お届け先 電話番号"),
+        QStringLiteral("品名 １"), QStringLiteral("品名 ２"), QStringLiteral("品名 ３"), QStringLiteral("品名 ４"),
+        QStringLiteral("数量"), QStringLiteral("代引金額"), QStringLiteral("発送元 印字する"),
+        QStringLiteral("発送元 郵便番号"), QStringLiteral("発送元 住所１"), QStringLiteral("発送元 住所２"),
+        QStringLiteral("発送元 氏名"), QStringLiteral("発送元 電話番号")};
+    return captions;
+}
+
+// A slip of the fixed captions being filled.
+class SlipValues {
+public:
+    explicit SlipValues(const QString& paper) : values_(SlipCaptions().size()) { values_[0] = paper; }
+    void Set(const QString& caption, const QString& value) { values_[SlipCaptions().indexOf(caption)] = value; }
+    void SetLines(const QString& first, const QStringList& lines) {
+        const qsizetype at = SlipCaptions().indexOf(first);
+        for (qsizetype i = 0; i < lines.size(); ++i) values_[at + i] = lines[i];
+    }
+    const QStringList& Values() const { return values_; }
+
+private:
+    QStringList values_;
+};
+
+// An amount of yen: digits with thousands commas, a yen mark, a zero fraction; nothing otherwise.
+std::optional<QString> Yen(const QString& cell) {
+    QString half = ToHalfWidth(cell).trimmed().remove(u',').remove(u'¥').remove(u'\\').remove(u'円');
+    static const QRegularExpression amount(QStringLiteral("^([0-9]+)(?:\\.0+)?$"));
+    const auto m = amount.match(half);
+    if (!m.hasMatch()) return std::nullopt;
+    return QString::number(m.captured(1).toLongLong());
+}
+
+// What every row gets: the postcodes and telephone numbers of delivery slips mended (receipts are
+// the program's own and are left as they are), the characters the code page lacks named.
+void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines) {
+    static const QHash<QString, QString> postcodes{{QStringLiteral("お届け先 郵便番号"), QStringLiteral("お届け先の郵便番号")},
+                                                   {QStringLiteral("発送元 郵便番号"), QStringLiteral("発送元の郵便番号")}};
+    static const QHash<QString, QString> phones{{QStringLiteral("お届け先 電話番号"), QStringLiteral("お届け先の電話番号")},
+                                                {QStringLiteral("発送元 電話番号"), QStringLiteral("発送元の電話番号")}};
+    for (int column = 0; column < columns.fields.size() && column < row.values.size(); ++column) {
+        if (columns.fields[column] < 0) continue;
+        const QString& caption = CsvFields()[columns.fields[column]].caption;
+        if (postcodes.contains(caption)) row.values[column] = RestorePostcode(row.values[column], &row.notes, postcodes[caption]);
+        if (phones.contains(caption)) row.values[column] = RestorePhone(row.values[column], &row.notes, phones[caption]);
+    }
+    // An order list's cell may hold line breaks; a slip's field is one line.
+    for (QString& value : row.values) {
+        if (!joinLines || (!value.contains(u'\n') && !value.contains(u'\r'))) continue;
+        row.notes << QStringLiteral("「%1」の改行を空白にしました").arg(value.simplified());
+        value = value.simplified();
+    }
+    NoteCharactersOutsideCp932(row.values, &row.notes);
+}
+
+std::shared_ptr<const CsvColumns> SlipColumns() {
+    static const auto columns = std::make_shared<const CsvColumns>(ColumnsOf(SlipCaptions()));
+    return columns;
+}
+
+// The B2 exchange layout's time slot codes: the set in use and the one before it (12-14時 and
+// 20-21時 until 2017). Printed forms carry the slots in use.
+struct TimeSlot {
+    const char* code;
+    const char* name;
+    bool current;
+};
+const TimeSlot kTimeSlots[] = {
+    {"0812", "午前中", true},       {"1416", "14-16時", true},      {"1618", "16-18時", true},
+    {"1820", "18-20時", true},      {"1921", "19-21時", true},      {"0010", "午前10時まで", true},
+    {"0017", "午後5時まで", true}, {"1214", "12-14時", false}, {"2021", "20-21時", false},
+};
+
+class RecordSource {
+public:
+    explicit RecordSource(std::unique_ptr<CsvRecordReader> records) : records_(std::move(records)) {}
+    std::optional<CsvRecord> Next() {
+        if (pending_) return std::exchange(pending_, std::nullopt);
+        return records_->Next();
+    }
+    void PutBack(CsvRecord record) { pending_ = std::move(record); }
+
+private:
+    std::unique_ptr<CsvRecordReader> records_;
+    std::optional<CsvRecord> pending_;
+};
+
+class CaptionOrders : public OrderReader {
+public:
+    CaptionOrders(std::unique_ptr<CsvRecordReader> records, CsvColumns columns) : records_(std::move(records)) {
+        format_ = OrderFormat::Captions;
+        columns_ = std::make_shared<const CsvColumns>(std::move(columns));
+    }
+    std::optional<OrderRow> Next() override {
+        std::optional<CsvRecord> record = records_->Next();
+        if (!record) return std::nullopt;
+        OrderRow row{record->line, record->fields, {}, {}, {}, record->refusal};
+        MendRow(*columns_, row, false);
+        return row;
+    }
+
+private:
+    std::unique_ptr<CsvRecordReader> records_;
+};
+
+// A shop's list, read by its column names into the delivery slip's fields on one paper.
+class ShopOrders : public OrderReader {
+protected:
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+               const QString& paper, const SlipWidths& widths)
+        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        format_ = format;
+        columns_ = SlipColumns();
+    }
+
+    RecordSource records_;
+    Header header_;
+    QString paper_;
+    SlipWidths widths_;
+};
+
+class B2Orders : public ShopOrders {
+public:
+    static QStringList Required() {
+        return {QStringLiteral("お届け先郵便番号"), QStringLiteral("お届け先住所"), QStringLiteral("お届け先名")};
+    }
+    B2Orders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
+             const SlipWidths& widths)
+        : ShopOrders(OrderFormat::B2, std::move(records), header, paper, widths) {}
+    std::optional<OrderRow> Next() override {
+        std::optional<CsvRecord> record = records_.Next();
+        if (!record) return std::nullopt;
+        OrderRow row;
+        row.line = record->line;
+        row.error = record->refusal;
+        if (row.error.isEmpty() && header_.Overflows(record->fields)) row.error = kTooManyCells;
+        const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
+        row.reference = cell("お客様管理番号");
+
+        SlipValues slip(paper_);
+        const QString kind = ToHalfWidth(cell("送り状種類"));
+        if (kind == u'2' || kind == u'9') {  // コレクト, 宅急便コンパクトコレクト: cash on delivery
+            const QString amount = cell("ｺﾚｸﾄ代金引換額（税込)");
+            if (const std::optional<QString> yen = Yen(amount)) slip.Set(QStringLiteral("代引金額"), *yen);
+            else Refuse(row, QStringLiteral("コレクトの代金引換額「%1」は金額ではありません").arg(amount));
+        }
+        slip.Set(QStringLiteral("出荷日"), cell("出荷予定日"));
+        SetDeliveryDay(slip, row, cell("お届け予定日"));
+        SetTimeSlot(slip, row, ToHalfWidth(cell("配達時間帯")));
+
+        slip.Set(QStringLiteral("お届け先 郵便番号"), cell("お届け先郵便番号"));
+        slip.Set(QStringLiteral("お届け先 電話番号"), cell("お届け先電話番号"));
+        slip.Set(QStringLiteral("お届け先 氏名"), cell("お届け先名"));
+        QString company = cell("お届け先会社・部門１");
+        if (!cell("お届け先会社・部門２").isEmpty()) company += u' ' + cell("お届け先会社・部門２");
+        QString tooLong;
+        slip.SetLines(QStringLiteral("お届け先 住所 １"),
+                      SplitAddress(cell("お届け先住所"), cell("お届け先アパートマンション名"), company.trimmed(),
+                                   widths_.address, &tooLong));
+        Refuse(row, tooLong);
+        QStringList items;
+        for (const char* name : {"品名１", "品名２", "記事"})
+            if (!cell(name).isEmpty()) items << cell(name);
+        slip.SetLines(QStringLiteral("品名 １"), FitItems(items, 4, widths_.item, &row.notes));
+        const QString copies = ToHalfWidth(cell("発行枚数"));
+        if (!copies.isEmpty() && copies.toInt() > 0) slip.Set(QStringLiteral("数量"), QString::number(copies.toInt()));
+
+        if (!cell("ご依頼主名").isEmpty()) {
+            slip.Set(QStringLiteral("発送元 印字する"), QStringLiteral("1"));
+            slip.Set(QStringLiteral("発送元 氏名"), cell("ご依頼主名"));
+            slip.Set(QStringLiteral("発送元 郵便番号"), cell("ご依頼主郵便番号"));
+            slip.Set(QStringLiteral("発送元 電話番号"), cell("ご依頼主電話番号"));
+            slip.Set(QStringLiteral("発送元 住所１"), cell("ご依頼主住所"));
+            // The published layout names it without "名"; some shop systems add it.
+            const QString building = cell("ご依頼主アパートマンション");
+            slip.Set(QStringLiteral("発送元 住所２"), building.isEmpty() ? cell("ご依頼主アパートマンション名") : building);
+        }
+        if (cell("お届け先名").isEmpty()) Refuse(row, QStringLiteral("お届け先名がありません"));
+        if (cell("お届け先住所").isEmpty()) Refuse(row, QStringLiteral("お届け先住所がありません"));
+        row.values = slip.Values();
+        MendRow(*columns_, row, true);
+        return row;
+    }
+
+private:
+    static void Refuse(OrderRow& row, const QString& error) {
+        if (row.error.isEmpty()) row.error = error;
+    }
+    static void SetDeliveryDay(SlipValues& slip, OrderRow& row, const QString& day) {
+        if (day.isEmpty()) return;
+        static const QRegularExpression date(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
+        const auto m = date.match(ToHalfWidth(day));
+        if (m.hasMatch() && QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+            slip.Set(QStringLiteral("お届け 希望日"),
+                     QStringLiteral("%1/%2").arg(m.captured(2).toInt()).arg(m.captured(3).toInt()));
+        else
+            Refuse(row, QStringLiteral("お届け予定日「%1」は日付ではありません").arg(day));
+    }
+    // The form's time slot is a box for "指定なし" only: a slot is written on it by hand.
+    static void SetTimeSlot(SlipValues& slip, OrderRow& row, const QString& code) {
+        if (code.isEmpty()) {
+            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("0"));
+            return;
+        }
+        for (const TimeSlot& slot : kTimeSlots) {
+            if (code != QLatin1String(slot.code)) continue;
+            row.timeSlot = QString::fromUtf8(slot.name);
+            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("1"));
+            row.notes << (slot.current
+                              ? QStringLiteral("時間帯「%1」は印字されません (手で記入してください)").arg(row.timeSlot)
+                              : QStringLiteral("時間帯「%1」は今はない区分で、用紙にありません").arg(row.timeSlot));
+            return;
+        }
+        Refuse(row, QStringLiteral("配達時間帯「%1」は分かりません").arg(code));
+    }
+};
+
+// JP-13, 13, Tokyo, Tokyo-to and 東京都 are all 東京都.
+QString PrefectureOf(const QString& province) {
+    static const char* const kNames[47][2] = {
+        {"北海道", "hokkaido"}, {"青森県", "aomori"},   {"岩手県", "iwate"},     {"宮城県", "miyagi"},
+        {"秋田県", "akita"},    {"山形県", "yamagata"}, {"福島県", "fukushima"}, {"茨城県", "ibaraki"},
+        {"栃木県", "tochigi"},  {"群馬県", "gunma"},    {"埼玉県", "saitama"},   {"千葉県", "chiba"},
+        {"東京都", "tokyo"},    {"神奈川県", "kanagawa"}, {"新潟県", "niigata"}, {"富山県", "toyama"},
+        {"石川県", "ishikawa"}, {"福井県", "fukui"},    {"山梨県", "yamanashi"}, {"長野県", "nagano"},
+        {"岐阜県", "gifu"},     {"静岡県", "shizuoka"}, {"愛知県", "aichi"},     {"三重県", "mie"},
+        {"滋賀県", "shiga"},    {"京都府", "kyoto"},    {"大阪府", "osaka"},     {"兵庫県", "hyogo"},
+        {"奈良県", "nara"},     {"和歌山県", "wakayama"}, {"鳥取県", "tottori"}, {"島根県", "shimane"},
+        {"岡山県", "okayama"},  {"広島県", "hiroshima"}, {"山口県", "yamaguchi"}, {"徳島県", "tokushima"},
+        {"香川県", "kagawa"},   {"愛媛県", "ehime"},    {"高知県", "kochi"},     {"福岡県", "fukuoka"},
+        {"佐賀県", "saga"},     {"長崎県", "nagasaki"}, {"熊本県", "kumamoto"},  {"大分県", "oita"},
+        {"宮崎県", "miyazaki"}, {"鹿児島県", "kagoshima"}, {"沖縄県", "okinawa"}};
+    QString key = ToHalfWidth(province).trimmed().toLower();
+    static const QRegularExpression code(QStringLiteral("^(?:jp-?)?(\\d{1,2})$"));
+    if (const auto m = code.match(key); m.hasMatch()) {
+        const int n = m.captured(1).toInt();
+        return n >= 1 && n <= 47 ? QString::fromUtf8(kNames[n - 1][0]) : province;
+    }
+    static const QRegularExpression suffix(QStringLiteral("[- ](to|do|fu|ken)$"));
+    key.remove(suffix);
+    for (const auto& names : kNames)
+        if (key == QLatin1String(names[1]) || province.trimmed() == QString::fromUtf8(names[0]))
+            return QString::fromUtf8(names[0]);
+    return province.trimmed();
+}
+
+class ShopifyOrders : public ShopOrders {
+public:
+    static QStringList Required() {
+        return {QStringLiteral("Name"), QStringLiteral("Shipping Zip"), QStringLiteral("Lineitem name")};
+    }
+    ShopifyOrders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
+                  const SlipWidths& widths)
+        : ShopOrders(OrderFormat::Shopify, std::move(records), header, paper, widths) {}
+    std::optional<OrderRow> Next() override {
+        std::optional<CsvRecord> first = records_.Next();
+        if (!first) return std::nullopt;
+        OrderRow row;
+        row.line = first->line;
+        row.error = first->refusal;
+        const auto cell = [&](const CsvRecord& r, const char* name) {
+            return header_.Cell(r.fields, QString::fromUtf8(name));
+        };
+        row.reference = cell(*first, "Name");
+        // The order's further line items follow on rows of the same name.
+        QStringList items;
+        CsvRecord record = *first;
+        for (;;) {
+            if (row.error.isEmpty() && !record.refusal.isEmpty()) row.error = record.refusal;
+            if (row.error.isEmpty() && header_.Overflows(record.fields)) row.error = kTooManyCells;
+            const QString item = cell(record, "Lineitem name");
+            const int quantity = ToHalfWidth(cell(record, "Lineitem quantity")).toInt();
+            if (!item.isEmpty()) items << (quantity > 1 ? QStringLiteral("%1 ×%2").arg(item).arg(quantity) : item);
+            std::optional<CsvRecord> next = records_.Next();
+            if (!next) break;
+            if (row.reference.isEmpty() || cell(*next, "Name") != row.reference || !record.refusal.isEmpty()) {
+                records_.PutBack(std::move(*next));
+                break;
+            }
+            record = std::move(*next);
+        }
+
+        SlipValues slip(paper_);
+        const CsvRecord& order = *first;
+        const auto unquoted = [](QString text) { return text.startsWith(u'\'') ? text.mid(1) : text; };
+        slip.Set(QStringLiteral("お届け先 郵便番号"), unquoted(cell(order, "Shipping Zip")));
+        slip.Set(QStringLiteral("お届け先 電話番号"), unquoted(cell(order, "Shipping Phone")));
+        slip.Set(QStringLiteral("お届け先 氏名"), cell(order, "Shipping Name"));
+        QString province = cell(order, "Shipping Province Name");
+        if (province.isEmpty()) province = cell(order, "Shipping Province");
+        const QString prefecture = PrefectureOf(province);
+        QString street = cell(order, "Shipping City") + cell(order, "Shipping Address1");
+        if (!street.startsWith(prefecture)) street.prepend(prefecture);
+        QString tooLong;
+        slip.SetLines(QStringLiteral("お届け先 住所 １"),
+                      SplitAddress(street, cell(order, "Shipping Address2"), cell(order, "Shipping Company"),
+                                   widths_.address, &tooLong));
+        slip.SetLines(QStringLiteral("品名 １"), FitItems(items, 4, widths_.item, &row.notes));
+        slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("0"));
+        const QString payment = cell(order, "Payment Method");
+        if (payment.contains(QStringLiteral("代金引換")) || payment.contains(QStringLiteral("Cash on Delivery"), Qt::CaseInsensitive)) {
+            if (const std::optional<QString> yen = Yen(cell(order, "Total"))) slip.Set(QStringLiteral("代引金額"), *yen);
+            else if (row.error.isEmpty()) row.error = QStringLiteral("代金引換の合計「%1」は円の金額ではありません").arg(cell(order, "Total"));
+        }
+        if (row.error.isEmpty() && !tooLong.isEmpty()) row.error = tooLong;
+        if (row.error.isEmpty() && (cell(order, "Shipping Name").isEmpty() || street == prefecture))
+            row.error = QStringLiteral("注文 %1 に配送先がありません").arg(row.reference);
+        row.values = slip.Values();
+        MendRow(*columns_, row, true);
+        return row;
+    }
+};
+
+}  // namespace
+
+std::optional<OrderFormat> OrderFormatNamed(const QString& word) {
+    if (word == QLatin1String("b2")) return OrderFormat::B2;
+    if (word == QLatin1String("shopify")) return OrderFormat::Shopify;
+    if (word == QLatin1String("captions")) return OrderFormat::Captions;
+    return std::nullopt;
+}
+
+QString OrderFormatName(OrderFormat format) {
+    switch (format) {
+    case OrderFormat::B2: return QStringLiteral("B2形式 (送り状発行データ)");
+    case OrderFormat::Shopify: return QStringLiteral("Shopify 注文CSV");
+    case OrderFormat::Captions: break;
+    }
+    return QStringLiteral("Tobaro_RH の伝票CSV");
+}
+
+OrderFormat RecognizeOrderFormat(const QStringList& header) {
+    const Header names(header);
+    // The program's own CSV names its paper; else a name only that layout has, so that a file
+    // lacking others is told what it lacks.
+    if (names.Has(kCsvPaperColumn)) return OrderFormat::Captions;
+    for (const char* name : {"お届け先郵便番号", "お客様管理番号", "送り状種類"})
+        if (names.Has(QString::fromUtf8(name))) return OrderFormat::B2;
+    for (const char* name : {"Shipping Zip", "Lineitem name"})
+        if (names.Has(QString::fromUtf8(name))) return OrderFormat::Shopify;
+    return OrderFormat::Captions;
+}
+
+std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<OrderFormat> format, const QString& paper,
+                                        const SlipWidths& widths, QString* error) {
+    std::unique_ptr<CsvRecordReader> records = CsvRecordReader::Open(path, error);
+    if (!records) return nullptr;
+    const std::optional<CsvRecord> header = records->Next();
+    if (!header) {
+        *error = QStringLiteral("CSVファイルに見出しの行がありません");
+        return nullptr;
+    }
+    if (!header->refusal.isEmpty()) {
+        *error = QStringLiteral("%1行目: %2").arg(header->line).arg(header->refusal);
+        return nullptr;
+    }
+    const OrderFormat chosen = format.value_or(RecognizeOrderFormat(header->fields));
+    const auto lacking = [&](const QStringList& required) {
+        const QStringList missing = Header(header->fields).Missing(required);
+        if (!missing.isEmpty())
+            *error = QStringLiteral("%1の見出しに「%2」がありません").arg(OrderFormatName(chosen), missing.join(QStringLiteral("」「")));
+        return !missing.isEmpty();
+    };
+    switch (chosen) {
+    case OrderFormat::B2:
+        if (lacking(B2Orders::Required())) return nullptr;
+        return std::make_unique<B2Orders>(std::move(records), header->fields, paper, widths);
+    case OrderFormat::Shopify:
+        if (lacking(ShopifyOrders::Required())) return nullptr;
+        return std::make_unique<ShopifyOrders>(std::move(records), header->fields, paper, widths);
+    case OrderFormat::Captions: break;
+    }
+    CsvColumns columns = ColumnsOf(header->fields);
+    if (!columns.error.isEmpty()) {
+        *error = columns.error;
+        return nullptr;
+    }
+    return std::make_unique<CaptionOrders>(std::move(records), std::move(columns));
+}
+
+QString CellOf(const CsvColumns& columns, const QStringList& values, const QString& caption) {
+    if (caption == kCsvPaperColumn) return values.value(columns.paper);
+    for (int column = 0; column < columns.fields.size(); ++column) {
+        const int field = columns.fields[column];
+        if (field >= 0 && CsvFields()[field].caption == caption) return values.value(column);
+    }
+    return {};
+}

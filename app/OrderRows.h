@@ -1,0 +1,61 @@
+#pragma once
+
+#include "documents/CsvSlips.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Order lists turned into delivery slips, one row at a time: the carriers' exchange layout
+// ("B2形式", code page 932), a shop's orders export (Shopify) and the program's own caption CSV.
+
+enum class OrderFormat { Captions, B2, Shopify };
+
+// "b2", "shopify", "captions"; nothing for any other word.
+std::optional<OrderFormat> OrderFormatNamed(const QString& word);
+QString OrderFormatName(OrderFormat format);  // as the window lists it
+
+// How much a line of the chosen paper holds, in full-width characters (a half-width one is half).
+struct SlipWidths {
+    int address = 25;  // each of "お届け先 住所 １" to "３"
+    int item = 12;     // each of "品名 １" to "４"
+};
+
+// One slip of an order list.
+struct OrderRow {
+    int line = 0;         // the file's line where the order starts
+    QStringList values;   // per column of the reader's Columns()
+    QString reference;    // the shop's number of the order, when the file gives one
+    QString timeSlot;     // the delivery time slot as the carrier names it; empty: none
+    QStringList notes;    // what was mended or cannot be shown; the slip still prints
+    QString error;        // why the row cannot become a slip
+};
+
+class OrderReader {
+public:
+    virtual ~OrderReader() = default;
+    OrderFormat Format() const { return format_; }
+    // The captions the rows fill (a caption CSV's own header; "用紙" and the delivery fields
+    // otherwise), shared with every slip of the file.
+    const std::shared_ptr<const CsvColumns>& Columns() const { return columns_; }
+    // The next slip; nothing at the end of the file.
+    virtual std::optional<OrderRow> Next() = 0;
+
+protected:
+    OrderFormat format_ = OrderFormat::Captions;
+    std::shared_ptr<const CsvColumns> columns_;
+};
+
+// The file as `format` reads it, or as its header row shows when none is given. Rows of the B2
+// and Shopify layouts are slips on `paper` (its name in the paper list), fitted to `widths`.
+// Null, with the reason in *error, when the file cannot be read at all.
+std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<OrderFormat> format, const QString& paper,
+                                        const SlipWidths& widths, QString* error);
+
+// The format a header row shows.
+OrderFormat RecognizeOrderFormat(const QStringList& header);
+
+// The cell of the row under the caption, empty when the reader's columns lack it.
+QString CellOf(const CsvColumns& columns, const QStringList& values, const QString& caption);
