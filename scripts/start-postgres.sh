@@ -29,6 +29,8 @@ password=$(head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n')
 cat >"$dir/ctl" <<EOF
 #!/bin/bash
 # stop | start: the tests' server
+# A server started from a test keeps none of the test's open files (a lock it holds, for one).
+for fd in /proc/\$\$/fd/*; do n=\${fd##*/}; ((n > 2)) && eval "exec \$n>&-"; done
 ${as[*]} $bin/pg_ctl -D $dir/data -l $dir/socket/server.log -w -m fast \\
   -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c fsync=off" "\$1" >/dev/null
 EOF
