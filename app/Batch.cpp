@@ -133,8 +133,6 @@ bool Batch::Start() {
     }
     // A ledger that cannot be opened has said why: nothing is printed unrecorded.
     if (!LedgerFailure(session_).isEmpty()) return false;
-    // A file run again finds the slips it printed before, numbered or not.
-    if (auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get())) log->MatchUnnumbered();
     if (!settings_.fontName.isEmpty()) session_.ReceiptFontName = session_.DeliveryFontName = settings_.fontName;
     startDocuments_[PaperKind::Receipt] = ReceiptDocumentLines(session_);
     startDocuments_[PaperKind::Delivery] = DeliveryDocumentLines(session_, HiddenAmounts::Included);
@@ -239,6 +237,8 @@ QStringList Batch::DocumentOf(const BatchSlip& slip, QString* refusal) {
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
+    // A list run again finds the rows it printed before, numbered or not.
+    if (auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get())) log->MatchUnnumbered(slip.columns != nullptr);
     dialogs_.Take();
     try {
         QString refusal = SelectPaperOf(slip, &output);

@@ -26,9 +26,10 @@ public:
     void Hold(Session& session);
     void RecordHeld(const QString& pdfFile);
 
-    // Slips without a number are also found as issued by their content (a file printed again);
-    // the window leaves them alone, where the same slip is often wanted twice.
-    void MatchUnnumbered() { matchUnnumbered_ = true; }
+    // Whether slips without a number are also found as issued by their content (the rows of a
+    // list printed again); the window and saved documents leave them alone, where the same slip
+    // is often wanted twice.
+    void MatchUnnumbered(bool on) { matchUnnumbered_ = on; }
 
     // The next slip prepared is a reissue of row `original`, asked for in the ledger window: no
     // question, the mark on. Nothing: back to asking.
