@@ -1,5 +1,6 @@
 #include "app/Batch.h"
 
+#include "app/BatchOutputs.h"
 #include "app/Handlers.h"
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
@@ -10,6 +11,7 @@
 #include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "ledger/LedgerIssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptDate.h"
 
@@ -137,6 +139,11 @@ bool Batch::Start() {
     return true;
 }
 
+bool Batch::LedgerFailed() const {
+    const auto* log = dynamic_cast<const LedgerIssueLog*>(session_.issueLog.get());
+    return log && log->Failed();
+}
+
 std::optional<SlipWidths> Batch::WidthsOf(const QString& paper) {
     const int index = PaperNamed(session_, paper, PaperKind::Delivery);
     if (index < 0) return std::nullopt;
@@ -230,6 +237,8 @@ QStringList Batch::DocumentOf(const BatchSlip& slip, QString* refusal) {
 QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
+    // A list run again finds the rows it printed before, numbered or not.
+    if (auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get())) log->MatchUnnumbered(slip.columns != nullptr);
     dialogs_.Take();
     try {
         QString refusal = SelectPaperOf(slip, &output);
@@ -248,6 +257,12 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
 
         output.Print(session_, Face());
         return Refusal({});
+    } catch (const AlreadyIssued& e) {
+        if (!settings_.skipIssued) return Refusal(e.message());
+        dialogs_.Take();
+        warnings_ << QStringLiteral("発行済みのため飛ばしました");
+        ++skipped_;
+        return {};
     } catch (const AppError& e) {
         return Refusal(e.message());
     }

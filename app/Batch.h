@@ -91,6 +91,7 @@ struct BatchSettings {
     QString fontName;      // the face of every slip; empty: the settings' face of the paper's kind
     QString ledgerFile;    // the issue ledger; empty: "Ledger/ledger.sqlite" in the forms folder
     bool fillAddress = false;  // empty first address lines of delivery slips from their postcodes
+    bool skipIssued = false;   // a slip issued before is passed over with a note, not refused
 };
 
 class Batch {
@@ -118,6 +119,11 @@ public:
     // address, an address that could not be filled.
     const QStringList& Warnings() const { return warnings_; }
 
+    // Whether the issue ledger failed on a slip (a lost connection, a full disk): the run stops
+    // there, so that nothing after it is printed unrecorded.
+    bool LedgerFailed() const;
+    // The slips passed over as issued before (with BatchSettings::skipIssued).
+    int Skipped() const { return skipped_; }
     // The widths of the paper of that name; the next slip selects its own paper again.
     std::optional<SlipWidths> WidthsOf(const QString& paper);
     // The delivery paper the window's settings keep selected (the first of the list by default).
@@ -140,5 +146,6 @@ private:
     MeasuringPort measure_;  // the dry run's page
     QHash<QString, QStringList> startDocuments_;  // per paper kind, the page's document after the start-up
     QStringList warnings_;
+    int skipped_ = 0;
     int paper_ = -1;  // the paper the session has selected for the slips; -1 before the first
 };

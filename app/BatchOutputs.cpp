@@ -16,16 +16,9 @@ void PdfSlips::PaperSelected(Session& session) {
     pdf_.SetPaper(session.appFolder + session.papers[session.SelectedPaper()].imagePath, withScan_);
 }
 
-namespace {
-
-// A slip the issue log declined (issued before, and a run nobody watches prints no reissue).
-AppError NotIssuedAgain() { return AppError(QStringLiteral("発行済みのため印刷しませんでした")); }
-
-}  // namespace
-
 void PdfSlips::Print(Session& session, const QString& face) {
     log_ = dynamic_cast<LedgerIssueLog*>(session.issueLog.get());
-    if (log_ && !log_->Prepare(session, QStringLiteral("PDF"))) throw NotIssuedAgain();
+    if (log_ && !log_->Prepare(session, QStringLiteral("PDF"))) throw AlreadyIssued();
     pdf_.Page().SetFontFace(face);
     try {
         PrintSlipPage(session, pdf_, PrintCorrection{});
@@ -71,5 +64,5 @@ void PrinterSlips::Print(Session& session, const QString& face) {
     if (sheet_.Cut() && !allowCut_) throw AppError(SheetCutText(sheet_));
     port_.Page().SetFontFace(face);
     if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))
-        throw NotIssuedAgain();
+        throw AlreadyIssued();
 }

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "app/Batch.h"
+#include "base/AppError.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterSheets.h"
 
 class LedgerIssueLog;
+
+// A slip the issue log declined: issued before, and a run nobody watches prints no reissue.
+class AlreadyIssued : public AppError {
+public:
+    AlreadyIssued() : AppError(QStringLiteral("発行済みのため印刷しませんでした")) {}
+};
 class PrinterPort;
 
 // The slips as the pages of one PDF file, each the size of its paper, the data where a 180-dpi

@@ -1,13 +1,17 @@
 #include "app/LedgerActions.h"
 
 #include "app/DocumentMenu.h"
+#include "app/LedgerStartUp.h"
 #include "base/AppError.h"
+#include "base/Dialogs.h"
 #include "layout/PaperList.h"
 #include "ledger/LedgerIssueLog.h"
+#include "ledger/LedgerMigration.h"
 #include "printing/PrinterJobs.h"
 #include "session/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -20,6 +24,29 @@ LedgerIssueLog& Log(Session& s) {
 }  // namespace
 
 LedgerStore& SessionLedger(Session& s) { return Log(s).Store(); }
+
+QString MigrateLedgerToServer(Session& s) {
+    const std::optional<LedgerServer> server = LedgerServerOf(s);
+    if (!server)
+        throw AppError(QStringLiteral("移行先のサーバーがありません。設定ファイルの [Ledger] に Driver=QPSQL と "
+                                      "Host、Port、Database、User を書いてから、もう一度開いてください。"));
+    const QString file = LedgerFile(s);
+    if (!QFileInfo::exists(file)) throw AppError(QStringLiteral("発行台帳 %1 がありません").arg(QDir::toNativeSeparators(file)));
+    const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(*server);
+    const MessageAnswer answer = s.dialogs.Show({QStringLiteral("台帳をサーバーへ移行"),
+                                                 QStringLiteral("発行台帳 %1 の行と PDF をサーバー %2 の空の台帳へ写します。\n"
+                                                                "台帳ファイルはそのまま残ります。移行しますか？")
+                                                     .arg(QDir::toNativeSeparators(file), remote->Name()),
+                                                 MessageIcon::Question, MessageButtons::YesNo});
+    if (answer != MessageAnswer::Yes) return {};
+    const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+    const LedgerMigration done = MigrateToServer(*local, *remote);
+    if (done.check.firstBroken)
+        throw AppError(QStringLiteral("サーバーへ %1 行を写しましたが、検証で発行番号 %2 のつながりが切れています（%3）")
+                           .arg(done.rows).arg(*done.check.firstBroken).arg(done.check.why));
+    return QStringLiteral("台帳をサーバー %1 へ移行しました：%2 行、PDF %3 件、すべてつながっています")
+        .arg(remote->Name()).arg(done.rows).arg(done.pdfFiles);
+}
 
 void OpenLedgerRow(Session& s, const LedgerEntry& row) {
     OpenDocumentLines(s, row.documentLines.split(u'\n'), QStringLiteral("発行台帳 発行番号 %1").arg(row.number));

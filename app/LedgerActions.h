@@ -19,5 +19,10 @@ void OpenLedgerRow(Session& session, const LedgerEntry& row);
 // the "再発行" mark; a void row or a voided original is refused.
 void ReprintAsReissue(Session& session, const LedgerEntry& row);
 
+// "台帳をサーバーへ移行": the ledger file copied into the empty ledger of the server the
+// settings name, after the user agreed; what was done, for the status line. AppError when the
+// settings name no server, the server's ledger holds rows or the copy fails.
+QString MigrateLedgerToServer(Session& session);
+
 // The kept PDF of the row; AppError when it has none or the file is missing or changed.
 QString KeptPdfOf(Session& session, const LedgerEntry& row);

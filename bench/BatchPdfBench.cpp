@@ -36,10 +36,11 @@ void WriteSlips(const QString& path) {
     if (file.open(QIODevice::WriteOnly)) file.write(csv.toUtf8());
 }
 
-// Prints every slip into `pdf`; returns the seconds taken.
+// Prints every slip into `pdf`, recorded in a ledger of its own (the same slips in one ledger
+// would be refused the second time as issued); returns the seconds taken.
 double PrintAll(const QString& forms, const QString& csv, const QString& pdf, bool withScan) {
     Batch batch({forms, forms + u'/' + ApplicationTitle() + QStringLiteral(".ini"), {},
-                 forms + QStringLiteral("/Ledger/ledger.sqlite")});
+                 forms + QStringLiteral("/Ledger/%1.sqlite").arg(QFileInfo(pdf).completeBaseName())});
     if (!batch.Start()) throw AppError(batch.Messages().join(u'\n'));
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles({csv}, &error);

@@ -4,6 +4,7 @@
 // folder (it takes a while).
 
 #include "ledger/SqlLedger.h"
+#include "ledger/TestServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -65,6 +66,24 @@ void RecordOneSlip(benchmark::State& state) {
     }
 }
 BENCHMARK(RecordOneSlip)->Unit(benchmark::kMillisecond);
+
+// The same on the test server (eval "$(bash scripts/start-postgres.sh)" first); its ledger is
+// emptied first.
+void RecordOneSlipOnServer(benchmark::State& state) {
+    const std::optional<LedgerServer> server = TestServer();
+    if (!server) {
+        state.SkipWithError(kNoTestServer);
+        return;
+    }
+    EmptyServerLedger();
+    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenServer(*server);
+    int i = 0;
+    for (auto _ : state) {
+        QVector<LedgerEntry> one{Generated(i++)};
+        ledger->Append(one);
+    }
+}
+BENCHMARK(RecordOneSlipOnServer)->Unit(benchmark::kMillisecond);
 
 void SearchMonthAndName(benchmark::State& state) {
     SqlLedger& ledger = Big();

@@ -51,6 +51,15 @@ int LedgerIssueLog::HighestSequence(const QDate& date) {
 }
 
 bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
+    try {
+        return PrepareRow(s, output);
+    } catch (const AppError&) {
+        failed_ = true;
+        throw;
+    }
+}
+
+bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
     LedgerStore& store = Store();
     CheckRoom();
     LedgerEntry entry = EntryOfPage(s, output);
@@ -59,16 +68,19 @@ bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
         entry.action = LedgerAction::Reissue;
         entry.refersTo = *reissueOf_;
         s.reissueMark = true;
-    } else if (!entry.slipNumber.isEmpty()) {
-        const QVector<LedgerEntry> issued = store.WithSlipNumber(entry.slipNumber);
+    } else if (!entry.slipNumber.isEmpty() || matchUnnumbered_) {
+        const QVector<LedgerEntry> issued = entry.slipNumber.isEmpty() ? store.UnnumberedWithLines(entry.documentLines)
+                                                                       : store.WithSlipNumber(entry.slipNumber);
         const auto same = std::find_if(issued.begin(), issued.end(), [&](const LedgerEntry& e) {
             return e.documentLines == entry.documentLines && !store.Voided(e.refersTo.value_or(e.number));
         });
         if (same != issued.end()) {
+            const QString slip = entry.slipNumber.isEmpty() ? QStringLiteral("同じ内容の伝票")
+                                                            : QStringLiteral("伝票番号 %1").arg(entry.slipNumber);
             const MessageAnswer answer = s.dialogs.Show({QStringLiteral("再発行"),
-                                                         QStringLiteral("伝票番号 %1 は発行済みです（発行番号 %2）。\n"
+                                                         QStringLiteral("%1 は発行済みです（発行番号 %2）。\n"
                                                                         "再発行として印刷しますか？")
-                                                             .arg(entry.slipNumber)
+                                                             .arg(slip)
                                                              .arg(same->refersTo.value_or(same->number)),
                                                          MessageIcon::Question, MessageButtons::YesNo});
             if (answer != MessageAnswer::Yes) return false;
@@ -110,6 +122,7 @@ void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
     try {
         Store().Append(entries);
     } catch (const AppError& e) {
+        failed_ = true;
         throw AppError(QStringLiteral("印刷しましたが、発行台帳に記録できませんでした。\n") + e.message());
     }
 }
@@ -132,12 +145,17 @@ void LedgerIssueLog::RecordHeld(const QString& pdfFile) {
     const qint64 count = held_.Size();
     if (count == 0) return;
     const std::unique_ptr<HeldRows::Reader> rows = held_.Take();
-    const std::pair<QString, QString> kept = KeepPdf(pdfFile);
-    Store().AppendEach(count, [&] {
-        LedgerEntry e = rows->Next();
-        WithPdf(e, kept);
-        return e;
-    });
+    try {
+        const std::pair<QString, QString> kept = KeepPdf(pdfFile);
+        Store().AppendEach(count, [&] {
+            LedgerEntry e = rows->Next();
+            WithPdf(e, kept);
+            return e;
+        });
+    } catch (const AppError&) {
+        failed_ = true;
+        throw;
+    }
 }
 
 std::pair<QString, QString> LedgerIssueLog::KeepPdf(const QString& pdfFile) {

@@ -26,6 +26,11 @@ public:
     void Hold(Session& session);
     void RecordHeld(const QString& pdfFile);
 
+    // Whether slips without a number are also found as issued by their content (the rows of a
+    // list printed again); the window and saved documents leave them alone, where the same slip
+    // is often wanted twice.
+    void MatchUnnumbered(bool on) { matchUnnumbered_ = on; }
+
     // The next slip prepared is a reissue of row `original`, asked for in the ledger window: no
     // question, the mark on. Nothing: back to asking.
     void ReissueNext(std::optional<qint64> original) { reissueOf_ = original; }
@@ -37,7 +42,12 @@ public:
     // The ledger; AppError with the opening's message when there is none.
     LedgerStore& Store();
 
+    // Whether the ledger failed while slips were being issued (a lost connection, a full disk): a
+    // run of many slips stops there rather than print on without rows.
+    bool Failed() const { return failed_; }
+
 private:
+    bool PrepareRow(Session& session, const QString& output);
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
     // AppError when it cannot be kept. Returns its path relative to the ledger's folder and its hash.
     std::pair<QString, QString> KeepPdf(const QString& pdfFile);
@@ -49,6 +59,8 @@ private:
     std::optional<LedgerEntry> prepared_;
     std::optional<qint64> reissueOf_;
     HeldRows held_;
+    bool failed_ = false;
+    bool matchUnnumbered_ = false;
 };
 
 // The original that a void of row `number` would cancel: AppError when the row is unknown, is

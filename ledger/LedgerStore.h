@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 // The search keys of the ledger window and of "tobaro-print ledger find|export": any of them
 // combined; an empty key does not narrow.
 struct LedgerQuery {
@@ -60,6 +62,9 @@ public:
     virtual std::optional<LedgerEntry> Row(qint64 number) = 0;
     // The issued rows (and reissues) with that slip number, oldest first.
     virtual QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) = 0;
+    // The issued rows (and reissues) without a slip number whose document is `documentLines`,
+    // oldest first.
+    virtual QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) = 0;
     // The highest sequence of the slip numbers "yymmdd-NN" issued for that date; 0 when none.
     virtual int HighestSequence(const QDate& date) = 0;
     // Whether a void points to the row.
@@ -69,4 +74,8 @@ public:
     // The rows whose document date lies before `date`, which the retention rule lets go.
     virtual qint64 CountBefore(const QDate& date) = 0;
     virtual void DeleteBefore(const QDate& date) = 0;
+
+    // Calls `added` (while `context` lives, from its thread's event loop) whenever any program
+    // adds rows; false when the database sends no such notice (a file).
+    virtual bool WatchNewRows(QObject* context, const std::function<void()>& added) = 0;
 };

@@ -1,13 +1,19 @@
 #include "ledger/SqlLedger.h"
 
 #include "base/AppError.h"
+#include "layout/PaperList.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sys/vfs.h>
 
 namespace {
 
@@ -34,10 +40,21 @@ const QVector<QStringList>& Migrations() {
                        "row_hash VARCHAR(64) NOT NULL)"),
         QStringLiteral("CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number)"),
         QStringLiteral("CREATE INDEX ledger_rows_amount ON ledger_rows (amount)"),
-        QStringLiteral("CREATE INDEX ledger_rows_slip ON ledger_rows (slip_number)"),
+        QStringLiteral("CREATE INDEX ledger_rows_slip ON ledger_rows (slip_number {bytewise})"),
         QStringLiteral("CREATE INDEX ledger_rows_refers ON ledger_rows (refers_to)"),
         QStringLiteral("INSERT INTO ledger_counter (name, value, last_hash) VALUES ('issue', 0, '')"),
         QStringLiteral("INSERT INTO ledger_counter (name, value, last_hash) VALUES ('purged', 0, '')"),
+    }, {
+        // A search by dates and a name reads the names in the index, not every row of the dates.
+        QStringLiteral("DROP INDEX ledger_rows_date"),
+        QStringLiteral("CREATE INDEX ledger_rows_date ON ledger_rows (document_date, counterpart, shipper)"),
+        // A file printed again finds its slips without a number by their content.
+        QStringLiteral("CREATE INDEX ledger_rows_lines ON ledger_rows ({lines})"),
+        // The receipts' totals per month, kept by the program beside the rows (not rows of the
+        // ledger: they are changed as rows are added and made again after a purge).
+        QStringLiteral("CREATE TABLE ledger_month_totals (month VARCHAR(7) PRIMARY KEY, slips BIGINT NOT NULL, "
+                       "amount BIGINT NOT NULL, standard_net BIGINT NOT NULL, standard_tax BIGINT NOT NULL, "
+                       "reduced_net BIGINT NOT NULL, reduced_tax BIGINT NOT NULL)"),
     }};
     return migrations;
 }
@@ -55,6 +72,13 @@ std::optional<qint64> Optional(const QVariant& v) {
     return v.toLongLong();
 }
 
+// A row with every column bound, in the order of kColumns and Values.
+QString InsertRow() {
+    QStringList marks;
+    for (int i = 0; i < kColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
+}
+
 QVariantList Values(const LedgerEntry& e) {
     QVariantList values{e.number, e.issuedAt, e.user, e.host, e.action, Bound(e.refersTo), e.kind, e.paper, e.layoutFile,
             e.layoutSha256, e.output, e.slipNumber, e.documentDate, e.counterpart, e.shipper, Bound(e.amount),
@@ -69,7 +93,7 @@ QVariantList Values(const LedgerEntry& e) {
     return values;
 }
 
-LedgerEntry EntryOf(const QSqlQuery q) {
+LedgerEntry EntryOf(const QSqlQuery& q) {
     LedgerEntry e;
     int i = 0;
     const auto text = [&] { return q.value(i++).toString(); };
@@ -124,8 +148,12 @@ public:
         if (!query_.prepare(sql)) Fail();
     }
     LedgerQueryRun& Bind(const QVariantList& values) {
-        for (const QVariant& v : values) query_.addBindValue(v);
+        for (int i = 0; i < values.size(); ++i) query_.bindValue(i, values[i]);
         return *this;
+    }
+    // Runs the prepared statement with the values bound last and keeps it for the next row.
+    void RunAgain() {
+        if (!query_.exec()) Fail();
     }
     // The query, handed on so that its rows outlive this runner.
     QSqlQuery Run() {
@@ -141,8 +169,29 @@ private:
     QString name_;
 };
 
-SqlLedger::SqlLedger(const QString& connection, const QString& name, const QString& folder)
-    : connection_(connection), name_(name), folder_(folder) {}
+namespace {
+
+// A statement run as it is, without values: a server prepares no schema statements.
+void RunAsIs(const QSqlDatabase& db, const QString& name, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw AppError(QStringLiteral("発行台帳 %1 を読み書きできません\n(%2)").arg(Shown(name), q.lastError().text()));
+}
+
+}  // namespace
+
+SqlLedger::SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect)
+    : connection_(connection), name_(name), folder_(folder), dialect_(dialect) {}
+
+QString SqlLedger::Dialected(QString sql) const {
+    // Slip numbers compare byte by byte, whatever collation the server's database was made with.
+    const bool server = dialect_ == Dialect::Postgres;
+    sql.replace(QStringLiteral("{bytewise}"), server ? QStringLiteral("COLLATE \"C\"") : QStringLiteral("COLLATE BINARY"));
+    // A slip's whole document as an index key: a server's index holds its digest (its entries
+    // have a size limit), SQLite's the text.
+    sql.replace(QStringLiteral("{lines ?}"), server ? QStringLiteral("md5(?)") : QStringLiteral("?"));
+    return sql.replace(QStringLiteral("{lines}"), server ? QStringLiteral("(md5(document_lines))") : QStringLiteral("document_lines"));
+}
 
 SqlLedger::~SqlLedger() {
     QSqlDatabase::database(connection_, false).close();
@@ -153,20 +202,85 @@ QSqlDatabase SqlLedger::Db() const { return QSqlDatabase::database(connection_, 
 
 int SqlLedger::SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
-std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
+namespace {
+
+QString NewConnection() {
     static QAtomicInt opened;
+    return QStringLiteral("ledger-%1").arg(opened.fetchAndAddRelaxed(1));
+}
+
+// Why libpq could not connect, in the user's words; libpq's own text when it is none of these.
+QString ServerReason(const QString& error) {
+    const QString e = error.toLower();
+    if (e.contains(QStringLiteral("password")) || e.contains(QStringLiteral("authentication")))
+        return QStringLiteral("ユーザー名かパスワードが違います。パスワードはパスワードファイル（~/.pgpass）に書いてください");
+    if (e.contains(QStringLiteral("database")) && e.contains(QStringLiteral("does not exist")))
+        return QStringLiteral("データベースがありません");
+    if (e.contains(QStringLiteral("connection refused")) || e.contains(QStringLiteral("could not connect")) ||
+        e.contains(QStringLiteral("could not translate host")) || e.contains(QStringLiteral("timeout")) ||
+        e.contains(QStringLiteral("no such file")))
+        return QStringLiteral("サーバーに接続できません");
+    return error.trimmed();
+}
+
+// Whether the folder (or the nearest one above it that exists) lies on a network file system:
+// SQLite's locks and WAL journal do not hold there.
+bool OnNetworkFileSystem(const QString& folder) {
+    QString existing = folder;
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).absolutePath() != existing) existing = QFileInfo(existing).absolutePath();
+    struct statfs fs {};
+    if (statfs(QFile::encodeName(existing).constData(), &fs) != 0) return false;
+    constexpr unsigned long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlLedger> SqlLedger::OpenServer(const LedgerServer& server) {
+    const QString name = server.service.isEmpty() || !server.host.isEmpty()
+                             ? QStringLiteral("%1@%2:%3/%4").arg(server.user, server.host).arg(server.port).arg(server.database)
+                             : QStringLiteral("service=%1").arg(server.service);
+    const QString connection = NewConnection();
+    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, name, server.pdfFolder, Dialect::Postgres));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    if (!db.isValid())
+        throw AppError(QStringLiteral("発行台帳のサーバー %1 に接続できません（PostgreSQL のドライバーがありません：libqt6sql6-psql）。\n"
+                                      "印刷しません。").arg(name));
+    db.setHostName(server.host);
+    if (!server.host.isEmpty()) db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    QStringList options{QStringLiteral("connect_timeout=5"), QStringLiteral("application_name=Tobaro_RH")};
+    if (!server.service.isEmpty()) options << QStringLiteral("service=%1").arg(server.service);
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw AppError(QStringLiteral("発行台帳のサーバー %1 に接続できません（%2）。\n印刷しません。設定ファイルの [Ledger] を確かめてください。")
+                           .arg(name, ServerReason(db.lastError().text())));
+    ledger->Migrate();
+    // The kept PDF files' folder, made as a file ledger's is; one that cannot be made stops the
+    // first print with its own message.
+    if (!server.pdfFolder.isEmpty()) QDir().mkpath(server.pdfFolder);
+    return ledger;
+}
+
+std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
     const QFileInfo info(file);
     const QString shown = Shown(info.absoluteFilePath());
     const bool existed = info.exists();
+    if (OnNetworkFileSystem(info.absolutePath()))
+        throw AppError(QStringLiteral("発行台帳 %1 はネットワーク上のフォルダ（NFS・Windows 共有）にあります。\n"
+                                      "ネットワーク越しの台帳ファイルは壊れることがあるため使えません。複数の PC で一つの台帳を"
+                                      "使うときは、設定ファイルの [Ledger] で PostgreSQL サーバーを指定してください。").arg(shown));
     if (!existed && !QDir().mkpath(info.absolutePath()))
         throw AppError(QStringLiteral("発行台帳のフォルダ %1 を作成できません").arg(Shown(info.absolutePath())));
     if (existed && (!info.isFile() || info.size() == 0))
         throw AppError(QStringLiteral("%1 は発行台帳ではありません。\nファイルを直すか別の場所へ移してください。").arg(shown));
 
-    const QString connection = QStringLiteral("ledger-%1").arg(opened.fetchAndAddRelaxed(1));
+    const QString connection = NewConnection();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(info.absoluteFilePath());
-    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, info.absoluteFilePath(), info.absolutePath()));
+    std::unique_ptr<SqlLedger> ledger(new SqlLedger(connection, info.absoluteFilePath(), info.absolutePath(), Dialect::SQLite));
     if (!db.open())
         throw AppError(QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text()));
 
@@ -192,26 +306,104 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
 void SqlLedger::Migrate() {
     QSqlDatabase db = Db();
     const QString shown = Shown(name_);
-    if (!db.tables().contains(QStringLiteral("ledger_migrations")))
-        LedgerQueryRun(db, name_, QStringLiteral("CREATE TABLE ledger_migrations (version INTEGER PRIMARY KEY, "
-                                                 "applied_at TEXT NOT NULL)")).Run();
-    QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
-    const int version = q.next() ? q.value(0).toInt() : 0;
-    if (version > SchemaVersion())
-        throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
-                                      "新しい版のプログラムで開いてください。").arg(shown).arg(version).arg(SchemaVersion()));
-    for (int v = version + 1; v <= SchemaVersion(); ++v) {
-        db.transaction();
-        try {
-            for (const QString& statement : Migrations()[v - 1]) LedgerQueryRun(db, name_, statement).Run();
+    db.transaction();
+    try {
+        // Programs starting at once on several PCs bring the server's schema up one after another.
+        if (dialect_ == Dialect::Postgres) LedgerQueryRun(db, name_, QStringLiteral("SELECT pg_advisory_xact_lock(7319002)")).Run();
+        if (!db.tables().contains(QStringLiteral("ledger_migrations")))
+            RunAsIs(db, name_, QStringLiteral("CREATE TABLE ledger_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)"));
+        QSqlQuery q = LedgerQueryRun(db, name_, QStringLiteral("SELECT MAX(version) FROM ledger_migrations")).Run();
+        const int version = q.next() ? q.value(0).toInt() : 0;
+        q.finish();  // an open read keeps SQLite's tables locked against the changes below
+        if (version > SchemaVersion())
+            throw AppError(QStringLiteral("発行台帳 %1 は新しい版のプログラムで作られています（版 %2、このプログラムは版 %3 まで）。\n"
+                                          "新しい版のプログラムで開いてください。印刷しません。").arg(shown).arg(version).arg(SchemaVersion()));
+        for (int v = version + 1; v <= SchemaVersion(); ++v) {
+            for (const QString& statement : Migrations()[v - 1]) RunAsIs(db, name_, Dialected(statement));
             LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_migrations (version, applied_at) VALUES (?, ?)"))
                 .Bind({v, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
                 .Run();
-        } catch (...) {
-            db.rollback();
-            throw;
         }
-        if (!db.commit()) throw AppError(QStringLiteral("発行台帳 %1 を更新できません\n(%2)").arg(shown, db.lastError().text()));
+        if (version < 2 && SchemaVersion() >= 2) RebuildTotals();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) throw AppError(QStringLiteral("発行台帳 %1 を更新できません\n(%2)").arg(shown, db.lastError().text()));
+}
+
+namespace {
+
+// The receipts issued and not voided, summed per month; `range` narrows the rows.
+QString MonthSums(const QString& range) {
+    return QStringLiteral("SELECT substr(document_date, 1, 7), COUNT(*), COALESCE(SUM(amount), 0), COALESCE(SUM(standard_net), 0), "
+                          "COALESCE(SUM(standard_tax), 0), COALESCE(SUM(reduced_net), 0), COALESCE(SUM(reduced_tax), 0) "
+                          "FROM ledger_rows r WHERE action = ? AND kind = ? %1 AND NOT EXISTS (SELECT 1 FROM ledger_rows v "
+                          "WHERE v.refers_to = r.issue_number AND v.action = ?) GROUP BY substr(document_date, 1, 7)")
+        .arg(range);
+}
+
+}  // namespace
+
+void SqlLedger::RebuildTotals() {
+    QSqlDatabase db = Db();
+    LedgerQueryRun(db, name_, QStringLiteral("DELETE FROM ledger_month_totals")).Run();
+    LedgerQueryRun(db, name_, QStringLiteral("INSERT INTO ledger_month_totals (month, slips, amount, standard_net, standard_tax, "
+                                             "reduced_net, reduced_tax) ") + MonthSums({}))
+        .Bind({LedgerAction::Issue, PaperKind::Receipt, LedgerAction::Void})
+        .Run();
+}
+
+void SqlLedger::CountIntoTotals(const LedgerEntry& e, QMap<QString, MonthTotals>& change) {
+    const auto count = [&](const LedgerEntry& row, int sign) {
+        MonthTotals& m = change[row.documentDate.left(7)];
+        m.slips += sign;
+        m.amount += sign * row.amount.value_or(0);
+        m.standardNet += sign * row.standardNet.value_or(0);
+        m.standardTax += sign * row.standardTax.value_or(0);
+        m.reducedNet += sign * row.reducedNet.value_or(0);
+        m.reducedTax += sign * row.reducedTax.value_or(0);
+    };
+    if (e.action == LedgerAction::Issue && e.kind == PaperKind::Receipt) count(e, +1);
+    if (e.action != LedgerAction::Void || !e.refersTo) return;
+    // Only the first void of an issued receipt takes it out of its month.
+    const std::optional<LedgerEntry> original = Row(*e.refersTo);
+    QSqlQuery voids = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT COUNT(*) FROM ledger_rows WHERE refers_to = ? AND action = ?"))
+                          .Bind({*e.refersTo, LedgerAction::Void})
+                          .Run();
+    const bool first = voids.next() && voids.value(0).toLongLong() == 1;
+    if (original && first && original->action == LedgerAction::Issue && original->kind == PaperKind::Receipt) count(*original, -1);
+}
+
+void SqlLedger::AddToTotals(const QMap<QString, MonthTotals>& change) {
+    for (auto m = change.cbegin(); m != change.cend(); ++m) {
+        LedgerQueryRun(Db(), name_, QStringLiteral("INSERT INTO ledger_month_totals (month, slips, amount, standard_net, standard_tax, "
+                                                   "reduced_net, reduced_tax) VALUES (?, 0, 0, 0, 0, 0, 0) ON CONFLICT (month) DO NOTHING"))
+            .Bind({m.key()})
+            .Run();
+        LedgerQueryRun(Db(), name_, QStringLiteral("UPDATE ledger_month_totals SET slips = slips + ?, amount = amount + ?, "
+                                                   "standard_net = standard_net + ?, standard_tax = standard_tax + ?, "
+                                                   "reduced_net = reduced_net + ?, reduced_tax = reduced_tax + ? WHERE month = ?"))
+            .Bind({m->slips, m->amount, m->standardNet, m->standardTax, m->reducedNet, m->reducedTax, m.key()})
+            .Run();
+    }
+}
+
+void SqlLedger::Recording(const std::function<void()>& work) {
+    QSqlDatabase db = Db();
+    if (!db.transaction())
+        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
+    try {
+        work();
+        TellWatchers();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
     }
 }
 
@@ -231,9 +423,8 @@ void SqlLedger::AddRows(qint64 count, const std::function<LedgerEntry()>& next,
                         const std::function<void(const LedgerEntry&)>& added) {
     if (count <= 0) return;
     QSqlDatabase db = Db();
-    if (!db.transaction())
-        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), db.lastError().text()));
-    try {
+    QMap<QString, MonthTotals> totals;
+    Recording([&] {
         // Raising the counter first takes the write lock before anything is read.
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value + ? WHERE name = ?"))
             .Bind({count, kCounter})
@@ -245,31 +436,72 @@ void SqlLedger::AddRows(qint64 count, const std::function<LedgerEntry()>& next,
         if (!counter.next()) throw AppError(QStringLiteral("発行台帳 %1 の番号がありません").arg(Shown(name_)));
         qint64 number = counter.value(0).toLongLong() - count;
         QString previous = counter.value(1).toString();
-        QStringList marks;
-        for (int i = 0; i < 35; ++i) marks << QStringLiteral("?");
-        const QString insert =
-            QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
+        counter.finish();
+        LedgerQueryRun insert(db, name_, InsertRow());
         for (qint64 i = 0; i < count; ++i) {
             LedgerEntry e = next();
             e.number = ++number;
             e.previousHash = previous;
             e.hash = ChainHash(e);
             previous = e.hash;
-            LedgerQueryRun(db, name_, insert).Bind(Values(e)).Run();
+            insert.Bind(Values(e)).RunAgain();
+            CountIntoTotals(e, totals);
             added(e);
         }
         LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET last_hash = ? WHERE name = ?"))
             .Bind({previous, kCounter})
             .Run();
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit()) {
-        const QString why = db.lastError().text();
-        db.rollback();
-        throw AppError(QStringLiteral("発行台帳 %1 に記録できません\n(%2)").arg(Shown(name_), why));
-    }
+        AddToTotals(totals);
+    });
+}
+
+void SqlLedger::TakeOver(SqlLedger& source) {
+    QSqlDatabase db = Db();
+    Recording([&] {
+        // The counter row taken first keeps other PCs from issuing while the rows come in.
+        LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = value WHERE name = ?")).Bind({kCounter}).Run();
+        QSqlQuery held = LedgerQueryRun(db, name_, QStringLiteral("SELECT (SELECT COUNT(*) FROM ledger_rows), "
+                                                                 "(SELECT MAX(value) FROM ledger_counter)")).Run();
+        if (held.next() && (held.value(0).toLongLong() > 0 || held.value(1).toLongLong() > 0))
+            throw AppError(QStringLiteral("移行先の発行台帳 %1 は空ではありません（%2 行）。\n"
+                                          "移行は空の台帳にだけできます。").arg(Shown(name_)).arg(held.value(0).toLongLong()));
+        held.finish();
+        QSqlQuery rows(source.Db());
+        rows.setForwardOnly(true);
+        if (!rows.exec(QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number").arg(kColumns)))
+            throw AppError(QStringLiteral("発行台帳 %1 を読めません\n(%2)").arg(Shown(source.name_), rows.lastError().text()));
+        LedgerQueryRun insert(db, name_, InsertRow());
+        while (rows.next()) insert.Bind(Values(EntryOf(rows))).RunAgain();
+        QSqlQuery counters =
+            LedgerQueryRun(source.Db(), source.name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
+        while (counters.next())
+            LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = ?, last_hash = ? WHERE name = ?"))
+                .Bind({counters.value(1).toLongLong(), counters.value(2).toString(), counters.value(0).toString()})
+                .Run();
+        RebuildTotals();
+    });
+}
+
+namespace {
+
+const QString kNewRows = QStringLiteral("tobaro_ledger_rows");
+
+}  // namespace
+
+void SqlLedger::TellWatchers() {
+    // Sent by the server when the transaction commits, to every program listening.
+    if (dialect_ == Dialect::Postgres) RunAsIs(Db(), name_, QStringLiteral("NOTIFY %1").arg(kNewRows));
+}
+
+bool SqlLedger::WatchNewRows(QObject* context, const std::function<void()>& added) {
+    QSqlDriver* driver = Db().driver();
+    if (dialect_ != Dialect::Postgres) return false;
+    if (!driver->subscribedToNotifications().contains(kNewRows) && !driver->subscribeToNotification(kNewRows)) return false;
+    QObject::connect(driver, &QSqlDriver::notification, context,
+                     [added](const QString& name, QSqlDriver::NotificationSource, const QVariant&) {
+                         if (name == kNewRows) added();
+                     });
+    return true;
 }
 
 namespace {
@@ -333,12 +565,23 @@ QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
     return rows;
 }
 
+QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
+    QSqlQuery q = LedgerQueryRun(Db(), name_,
+                                  Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
+                                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(kColumns))
+                       .Bind({documentLines, QStringLiteral(""), LedgerAction::Void})
+                       .Run();
+    QVector<LedgerEntry> rows;
+    while (q.next()) rows << EntryOf(q);
+    return rows;
+}
+
 int SqlLedger::HighestSequence(const QDate& date) {
     // "yymmdd-" and everything after it up to "yymmdd." (the next character): the index serves.
     const QString prefix = date.toString(QStringLiteral("yyMMdd"));
     QSqlQuery q = LedgerQueryRun(Db(), name_,
-                                  QStringLiteral("SELECT DISTINCT slip_number FROM ledger_rows WHERE slip_number >= ? "
-                                                 "AND slip_number < ?"))
+                                  Dialected(QStringLiteral("SELECT DISTINCT slip_number FROM ledger_rows WHERE slip_number {bytewise} >= ? "
+                                                           "AND slip_number {bytewise} < ?")))
                        .Bind({prefix + u'-', prefix + u'.'})
                        .Run();
     int highest = 0;
@@ -357,22 +600,41 @@ bool SqlLedger::Voided(qint64 number) {
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
-QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
-    QSqlQuery q = LedgerQueryRun(
-        Db(), name_,
-        QStringLiteral("SELECT substr(document_date, 1, 7), COUNT(*), SUM(amount), SUM(standard_net), SUM(standard_tax), "
-                       "SUM(reduced_net), SUM(reduced_tax) FROM ledger_rows r WHERE action = ? AND kind = ? "
-                       "AND document_date >= ? AND document_date <= ? AND NOT EXISTS (SELECT 1 FROM ledger_rows v "
-                       "WHERE v.refers_to = r.issue_number AND v.action = ?) GROUP BY substr(document_date, 1, 7) "
-                       "ORDER BY 1"))
-                       .Bind({LedgerAction::Issue, QStringLiteral("領収書"), IsoDate(from), IsoDate(to), LedgerAction::Void})
-                       .Run();
+namespace {
+
+QVector<MonthTotals> MonthsOf(QSqlQuery& q) {
     QVector<MonthTotals> months;
     while (q.next()) {
         months.push_back({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(),
                           q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong(),
                           q.value(6).toLongLong()});
     }
+    return months;
+}
+
+}  // namespace
+
+QVector<MonthTotals> SqlLedger::SummaryOfRows(const QDate& from, const QDate& to) {
+    if (from > to) return {};
+    QSqlQuery q = LedgerQueryRun(Db(), name_, MonthSums(QStringLiteral("AND document_date >= ? AND document_date <= ?")))
+                      .Bind({LedgerAction::Issue, PaperKind::Receipt, IsoDate(from), IsoDate(to), LedgerAction::Void})
+                      .Run();
+    return MonthsOf(q);
+}
+
+QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
+    // Whole months come from the kept totals; the days of a month cut by either end from the rows.
+    const QDate firstWhole = from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate lastWhole = to.day() == to.daysInMonth() ? to : QDate(to.year(), to.month(), 1).addDays(-1);
+    if (firstWhole > lastWhole) return SummaryOfRows(from, to);
+    QVector<MonthTotals> months = SummaryOfRows(from, firstWhole.addDays(-1));
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT month, slips, amount, standard_net, standard_tax, reduced_net, "
+                                                           "reduced_tax FROM ledger_month_totals WHERE month >= ? AND month <= ? "
+                                                           "AND slips <> 0 ORDER BY month"))
+                      .Bind({firstWhole.toString(QStringLiteral("yyyy-MM")), lastWhole.toString(QStringLiteral("yyyy-MM"))})
+                      .Run();
+    months += MonthsOf(q);
+    months += SummaryOfRows(lastWhole.addDays(1), to);
     return months;
 }
 
@@ -439,6 +701,7 @@ void SqlLedger::DeleteBefore(const QDate& date) {
             LedgerQueryRun(db, name_, QStringLiteral("UPDATE ledger_counter SET value = ?, last_hash = ? WHERE name = ?"))
                 .Bind({number, hash, kPurged})
                 .Run();
+            RebuildTotals();
         }
     } catch (...) {
         db.rollback();

@@ -2,7 +2,19 @@
 
 #include "ledger/LedgerStore.h"
 
+#include <QMap>
 #include <QSqlDatabase>
+
+// A ledger on a PostgreSQL server, as "[Ledger]" in the settings file names it. No password:
+// libpq takes it from the user's password file (~/.pgpass, PGPASSFILE) or service file.
+struct LedgerServer {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString service;    // a service of the libpq service file, instead of or besides the above
+    QString pdfFolder;  // where the kept PDF files go
+};
 
 // The ledger in a database through Qt SQL, in SQL that both SQLite and a server database read:
 // every value bound, never written into a statement; the issue number from a counter row raised
@@ -14,6 +26,10 @@ public:
     // AppError naming the file when it is not a database, not a ledger, from a newer program,
     // damaged, or cannot be made.
     static std::unique_ptr<SqlLedger> OpenFile(const QString& file);
+    // Connects to the server's ledger (the schema made or brought up to date): AppError naming
+    // the server and the reason when it cannot be reached, refuses the login, lacks the
+    // database or holds a ledger of a newer program.
+    static std::unique_ptr<SqlLedger> OpenServer(const LedgerServer& server);
     ~SqlLedger() override;
 
     QString Name() const override { return name_; }
@@ -23,25 +39,48 @@ public:
     QVector<LedgerEntry> Find(const LedgerQuery& query) override;
     std::optional<LedgerEntry> Row(qint64 number) override;
     QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) override;
+    QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) override;
     int HighestSequence(const QDate& date) override;
     bool Voided(qint64 number) override;
     QVector<MonthTotals> Summary(const QDate& from, const QDate& to) override;
     ChainCheck Verify() override;
     qint64 CountBefore(const QDate& date) override;
     void DeleteBefore(const QDate& date) override;
+    bool WatchNewRows(QObject* context, const std::function<void()>& added) override;
+
+    // Copies every row of `source` as it is (issue numbers, times, hashes), with the numbers the
+    // chain starts after, in one transaction; AppError when this ledger holds any row. The
+    // kept PDF files are not copied here.
+    void TakeOver(SqlLedger& source);
 
     // The schema version this program writes.
     static int SchemaVersion();
 
+    enum class Dialect { SQLite, Postgres };
+
 private:
-    SqlLedger(const QString& connection, const QString& name, const QString& folder);
+    SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect);
     void Migrate();
+    // The per-month totals of the receipts, made again from the rows.
+    void RebuildTotals();
+    // The change a row just added makes to the per-month totals, and the changes applied, in the
+    // same transaction.
+    void CountIntoTotals(const LedgerEntry& row, QMap<QString, MonthTotals>& change);
+    void AddToTotals(const QMap<QString, MonthTotals>& change);
+    QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
     // Adds `count` rows from `next` in one transaction, telling `added` of each as numbered.
     void AddRows(qint64 count, const std::function<LedgerEntry()>& next,
                  const std::function<void(const LedgerEntry&)>& added);
+    // Runs `work` as one transaction that adds rows, the watchers told on its commit.
+    void Recording(const std::function<void()>& work);
+    // Tells the programs watching the ledger, once the transaction commits, that rows came.
+    void TellWatchers();
+    // A statement in this database's words: the few places where the dialects differ.
+    QString Dialected(QString sql) const;
 
     QString connection_;
     QString name_;
     QString folder_;
+    Dialect dialect_;
 };

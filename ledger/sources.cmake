@@ -4,12 +4,14 @@ target_sources(tobaro_core PRIVATE
   ledger/LedgerEntry.cpp ledger/LedgerEntry.h
   ledger/LedgerExport.cpp ledger/LedgerExport.h
   ledger/LedgerIssueLog.cpp ledger/LedgerIssueLog.h
+  ledger/LedgerMigration.cpp ledger/LedgerMigration.h
   ledger/LedgerStore.h
   ledger/Retention.cpp ledger/Retention.h
   ledger/SearchKeys.cpp ledger/SearchKeys.h
   ledger/SqlLedger.cpp ledger/SqlLedger.h
 )
 
-# The ledger's file through Qt SQL's SQLite driver (Debian: libqt6sql6-sqlite).
+# The ledger through Qt SQL: a file with the SQLite driver (Debian: libqt6sql6-sqlite), a server
+# with the PostgreSQL driver (libqt6sql6-psql).
 find_package(Qt6 6.4 REQUIRED COMPONENTS Sql)
 target_link_libraries(tobaro_core PUBLIC Qt6::Sql)

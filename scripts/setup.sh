@@ -6,7 +6,8 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libcups2-dev libfontconfig-dev
-  libqt6sql6-sqlite  # the issue ledger's database driver
+  libqt6sql6-sqlite libqt6sql6-psql  # the issue ledger's database drivers
+  postgresql  # the server the ledger's tests start
   zlib1g-dev  # the zip files of Japan Post's postcode data
   libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/start-cups.sh
+# The ledger's tests on a PostgreSQL server of their own, stopped when the tests end.
+eval "$(bash scripts/start-postgres.sh)"
+trap '"$TOBARO_TEST_PGCTL" stop || true; rm -rf "$TOBARO_TEST_PGDIR"' EXIT
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"

@@ -118,6 +118,12 @@ LedgerWindow::LedgerWindow(Session& session, QWidget* parent)
     Button(rowsPage, actions, QStringLiteral("CSV出力 (UTF-8)"), [this] { Run([this] { ExportRows(false); }); });
     Button(rowsPage, actions, QStringLiteral("CSV出力 (Shift_JIS)"), [this] { Run([this] { ExportRows(true); }); });
     Button(rowsPage, actions, QStringLiteral("台帳の検証"), [this] { Run([this] { Verify(); }); });
+    Button(rowsPage, actions, QStringLiteral("台帳をサーバーへ移行"), [this] {
+        Run([this] {
+            const QString done = MigrateLedgerToServer(session_);
+            if (!done.isEmpty()) session_.dialogs.Show({QStringLiteral("台帳をサーバーへ移行"), done, MessageIcon::Information, MessageButtons::Ok});
+        });
+    });
     rowsLayout->addLayout(actions);
     tabs->addTab(rowsPage, QStringLiteral("発行一覧"));
 
@@ -145,6 +151,22 @@ LedgerWindow::LedgerWindow(Session& session, QWidget* parent)
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1) Run([this] { Summarise(); });
     });
+
+    // Rows another program adds to a server's ledger show as they come, without asking the server
+    // again and again. A refresh that fails says so under the table, not in a box that would
+    // pop up at every row another PC adds.
+    try {
+        SessionLedger(session_).WatchNewRows(this, [this] {
+            if (!isVisible()) return;
+            try {
+                Search();
+            } catch (const AppError& e) {
+                count_->setText(e.message());
+            }
+        });
+    } catch (const AppError&) {
+        // No ledger: the window's first search says why.
+    }
 }
 
 void LedgerWindow::Run(const std::function<void()>& action) { Guarded(session_.dialogs, action); }

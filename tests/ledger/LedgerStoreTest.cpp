@@ -2,8 +2,10 @@
 #include "base/TextFile.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
+#include "ledger/LedgerMigration.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
+#include "ledger/TestServer.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -45,11 +47,30 @@ LedgerEntry Slip(const QString& date, const QString& to, const QString& from) {
     return e;
 }
 
-struct LedgerRows : ::testing::Test {
+// The same cases on both homes of the ledger: a file, and the test server.
+struct LedgerRows : ::testing::TestWithParam<const char*> {
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
-    std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(file);
+    std::unique_ptr<SqlLedger> ledger;
 
+    bool OnServer() const { return QString::fromLatin1(GetParam()) == QStringLiteral("PostgreSQL"); }
+    std::unique_ptr<SqlLedger> Open() {
+        if (!OnServer()) return SqlLedger::OpenFile(file);
+        LedgerServer server = *TestServer();
+        server.pdfFolder = dir.filePath(QStringLiteral("pdf"));
+        return SqlLedger::OpenServer(server);
+    }
+    // A new empty ledger in place of the one there was.
+    void Fresh() {
+        ledger.reset();
+        if (OnServer()) EmptyServerLedger();
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(file + QString::fromLatin1(end));
+        ledger = Open();
+    }
+    void SetUp() override {
+        if (OnServer() && !TestServer()) GTEST_SKIP() << kNoTestServer;
+        Fresh();
+    }
     void Add(QVector<LedgerEntry> entries) { ledger->Append(entries); }
     QList<qint64> Numbers(const LedgerQuery& q) {
         QList<qint64> numbers;
@@ -58,12 +79,16 @@ struct LedgerRows : ::testing::Test {
     }
     // A change made behind the program's back, through a connection of its own.
     void Tamper(const QString& sql) {
+        if (OnServer()) {
+            ASSERT_TRUE(ServerSql(sql.split(u';'))) << sql.toStdString();
+            return;
+        }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
             db.setDatabaseName(file);
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+            for (const QString& statement : sql.split(u';')) ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
     }
@@ -71,7 +96,7 @@ struct LedgerRows : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
+TEST_P(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
     Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01"), Slip("2024-05-18", "佐藤様", "山田商店")});
     Add({Receipt("2024-05-19", 550, "田中")});
     const std::optional<LedgerEntry> first = ledger->Row(1);
@@ -87,7 +112,7 @@ TEST_F(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 18)), 0);
 }
 
-TEST_F(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
+TEST_P(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
     Add({Receipt("2024-01-31", 1000, "山田商店"), Receipt("2024-02-01", 5000, "株式会社やまだ"),
          Receipt("2024-02-15", 30000, "田中100%"), Slip("2024-02-20", "佐藤", "山田商店"),
          Receipt("2024-03-01", 5000, "鈴木_工務店")});
@@ -135,7 +160,7 @@ TEST_F(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
     for (const Case& c : cases) EXPECT_EQ(Numbers(c.query), c.numbers) << c.what;
 }
 
-TEST_F(LedgerRows, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKnow) {
+TEST_P(LedgerRows, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKnow) {
     Add({Receipt("2024-05-17", 11000, "山田"), Receipt("2024-05-20", 2200, "田中"), Receipt("2024-06-01", 1100, "鈴木")});
     LedgerEntry reissue = Receipt("2024-05-17", 11000, "山田");
     reissue.action = LedgerAction::Reissue;
@@ -167,10 +192,35 @@ TEST_F(LedgerRows, VoidsAndReissuesAreRowsOfTheirOwnThatTheSearchAndTheSummaryKn
     EXPECT_EQ(months[0].standardNet, 10000);
     EXPECT_EQ(months[0].standardTax, 1000);
     EXPECT_EQ(months[1].amount, 1100);
+    // Ends that cut a month: its days from the rows, the whole months from the kept totals.
+    const QVector<MonthTotals> cut = ledger->Summary(QDate(2024, 5, 18), QDate(2024, 6, 30));
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].month, QStringLiteral("2024-06"));
+    const QVector<MonthTotals> firstDays = ledger->Summary(QDate(2024, 4, 1), QDate(2024, 5, 17));
+    ASSERT_EQ(firstDays.size(), 1);
+    EXPECT_EQ(firstDays[0].amount, 11000);
     EXPECT_FALSE(ledger->Verify().firstBroken);
 }
 
-TEST_F(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {
+TEST_P(LedgerRows, ALedgerOfTheFirstSchemaGetsItsMonthlyTotalsFromItsRows) {
+    Add({Receipt("2024-05-17", 11000, "山田"), Receipt("2024-05-20", 2200, "田中"), Receipt("2024-07-01", 1100, "鈴木")});
+    VoidRow(*ledger, 2, QStringLiteral("金額の誤り"), {}, QDateTime::currentDateTime());
+    ledger.reset();
+    Tamper(QStringLiteral("DROP TABLE ledger_month_totals;DROP INDEX ledger_rows_date;DROP INDEX ledger_rows_lines;"
+                          "CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number);"
+                          "DELETE FROM ledger_migrations WHERE version > 1"));
+    ledger = Open();
+    const QVector<MonthTotals> months = ledger->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_EQ(months.size(), 2);
+    EXPECT_EQ(months[0].slips, 1);
+    EXPECT_EQ(months[0].amount, 11000);
+    EXPECT_EQ(months[1].month, QStringLiteral("2024-07"));
+    // Rows added later go on counting into the same totals.
+    Add({Receipt("2024-07-02", 900, "佐藤")});
+    EXPECT_EQ(ledger->Summary(QDate(2024, 7, 1), QDate(2024, 7, 31)).value(0).amount, 2000);
+}
+
+TEST_P(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {
     Add({Receipt("2024-05-17", 100, "a"), Receipt("2024-05-17", 200, "b"), Receipt("2024-05-17", 300, "c"),
          Receipt("2024-05-17", 400, "d")});
     EXPECT_EQ(ledger->Verify().rows, 4);
@@ -186,26 +236,20 @@ TEST_F(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) 
         {"the last row deleted", "DELETE FROM ledger_rows WHERE issue_number = 4", 4},
     };
     for (const Case& c : cases) {
-        const QString backup = file + QStringLiteral(".ok");
+        Fresh();
+        Add({Receipt("2024-05-17", 100, "a"), Receipt("2024-05-17", 200, "b"), Receipt("2024-05-17", 300, "c"),
+             Receipt("2024-05-17", 400, "d")});
         ledger.reset();
-        QFile::remove(backup);
-        ASSERT_TRUE(QFile::copy(file, backup));
         Tamper(QString::fromLatin1(c.sql));
-        ledger = SqlLedger::OpenFile(file);
+        ledger = Open();
         const ChainCheck check = ledger->Verify();
         EXPECT_EQ(check.firstBroken, c.firstBroken) << c.what;
         EXPECT_FALSE(check.why.isEmpty()) << c.what;
-        ledger.reset();
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-wal"));
-        QFile::remove(file + QStringLiteral("-shm"));
-        ASSERT_TRUE(QFile::copy(backup, file));
-        ledger = SqlLedger::OpenFile(file);
     }
 }
 
-TEST_F(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
-    std::unique_ptr<SqlLedger> other = SqlLedger::OpenFile(file);
+TEST_P(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
+    std::unique_ptr<SqlLedger> other = Open();
     for (int i = 0; i < 10; ++i) {
         QVector<LedgerEntry> one{Receipt("2024-05-17", i, "x")};
         (i % 2 ? *other : *ledger).Append(one);
@@ -216,7 +260,7 @@ TEST_F(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
     EXPECT_FALSE(check.firstBroken);
 }
 
-TEST_F(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
+TEST_P(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
     Add({Receipt("2016-12-31", 1, "old"), Receipt("2017-01-01", 2, "kept"), Receipt("2024-05-17", 3, "new")});
     EXPECT_EQ(PurgeableFrom(2016), QDate(2024, 3, 16));
     try {
@@ -235,9 +279,12 @@ TEST_F(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
     const ChainCheck check = ledger->Verify();
     EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
     EXPECT_EQ(check.rows, 3);
+    // The month let go leaves the totals with the rows.
+    EXPECT_TRUE(ledger->Summary(QDate(2016, 1, 1), QDate(2016, 12, 31)).isEmpty());
+    EXPECT_EQ(ledger->Summary(QDate(2017, 1, 1), QDate(2017, 12, 31)).size(), 1);
 }
 
-TEST_F(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
+TEST_P(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
     Add({Receipt("2024-05-17", 11000, "山田商店", "240517-01")});
     const QVector<LedgerEntry> rows = ledger->Find({});
     for (const CsvEncoding encoding : {CsvEncoding::Utf8WithBom, CsvEncoding::Cp932}) {
@@ -253,6 +300,116 @@ TEST_F(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
         EXPECT_TRUE(text.contains(QStringLiteral("\"お品代, \"\"特選\"\"\"")));
     }
     EXPECT_EQ(LedgerCsvHeader().size(), LedgerCsvFields(rows.front()).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LedgerRows, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A server the program cannot use is named with the reason, and no ledger is opened in its place.
+TEST(LedgerServerPostgreSQL, RefusesAnUnreachableServerAWrongPasswordAMissingDatabaseAndANewerSchema) {
+    const std::optional<LedgerServer> test = TestServer();
+    if (!test) GTEST_SKIP() << kNoTestServer;
+    EmptyServerLedger();
+    QTemporaryDir dir;
+    const QString wrongPasswords = dir.filePath(QStringLiteral("pgpass"));
+    {
+        QFile f(wrongPasswords);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("*:*:*:%1:not-the-password\n").arg(test->user).toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    LedgerServer closed = *test, missing = *test, newer = *test;
+    closed.port = 1;
+    missing.database = QStringLiteral("tobaro_missing");
+    struct Case {
+        const char* what;
+        LedgerServer server;
+        QString passwordFile;
+        QString says;
+    };
+    const QString passwords = qEnvironmentVariable("PGPASSFILE");
+    const Case cases[] = {
+        {"nothing listens", closed, passwords, QStringLiteral("サーバーに接続できません")},
+        {"a wrong password", *test, wrongPasswords, QStringLiteral("パスワードが違います")},
+        {"no such database", missing, passwords, QStringLiteral("データベースがありません")},
+        {"a newer schema", newer, passwords, QStringLiteral("新しい版")},
+    };
+    SqlLedger::OpenServer(*test).reset();
+    ASSERT_TRUE(ServerSql({QStringLiteral("INSERT INTO ledger_migrations VALUES (99, 'x')")}));
+    for (const Case& c : cases) {
+        qputenv("PGPASSFILE", c.passwordFile.toLocal8Bit());
+        try {
+            SqlLedger::OpenServer(c.server);
+            ADD_FAILURE() << c.what << " was opened";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("%1:%2").arg(c.server.host).arg(c.server.port))) << c.what;
+            EXPECT_TRUE(e.message().contains(c.says)) << c.what << ": " << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("not-the-password"))) << c.what;
+        }
+    }
+    qputenv("PGPASSFILE", passwords.toLocal8Bit());
+    EmptyServerLedger();
+}
+
+// A shop's file moved onto the server: the same rows, numbers and hashes, the kept PDF files in
+// the server's folder, the file as it was; a server ledger with rows is never written over.
+TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheFileAsItWas) {
+    const std::optional<LedgerServer> test = TestServer();
+    if (!test) GTEST_SKIP() << kNoTestServer;
+    EmptyServerLedger();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shop/ledger.sqlite"));
+    {
+        const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+        QVector<LedgerEntry> rows{Receipt("2024-05-17", 11000, "山田"), Slip("2024-05-18", "佐藤", "山田"), Receipt("2024-06-01", 550, "田中")};
+        rows[1].pdfFile = QStringLiteral("pdf/abc.pdf");
+        local->Append(rows);
+        VoidRow(*local, 3, QStringLiteral("二重発行"), {}, QDateTime::currentDateTime());
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("shop/pdf")));
+    QFile pdf(dir.filePath(QStringLiteral("shop/pdf/abc.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 kept");
+    pdf.close();
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    LedgerServer server = *test;
+    server.pdfFolder = dir.filePath(QStringLiteral("server"));
+    std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+    const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(server);
+    const LedgerMigration done = MigrateToServer(*local, *remote);
+    EXPECT_EQ(done.rows, 4);
+    EXPECT_EQ(done.pdfFiles, 1);
+    EXPECT_FALSE(done.check.firstBroken) << done.check.why.toStdString();
+    const QVector<LedgerEntry> there = remote->Find({}), here = local->Find({});
+    ASSERT_EQ(there.size(), here.size());
+    for (int i = 0; i < here.size(); ++i) {
+        EXPECT_EQ(there[i].number, here[i].number);
+        EXPECT_EQ(there[i].issuedAt, here[i].issuedAt);
+        EXPECT_EQ(there[i].hash, here[i].hash);
+    }
+    EXPECT_EQ(FileSha256(dir.filePath(QStringLiteral("server/pdf/abc.pdf"))), FileSha256(pdf.fileName()));
+    EXPECT_EQ(remote->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31)).size(), 1);
+    // The chain goes on from the file's last row.
+    QVector<LedgerEntry> next{Receipt("2024-07-01", 100, "next")};
+    remote->Append(next);
+    EXPECT_EQ(next.front().number, 5);
+    EXPECT_EQ(next.front().previousHash, here.front().hash);
+    try {
+        MigrateToServer(*local, *remote);
+        ADD_FAILURE() << "a ledger with rows was written over";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("空ではありません"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(remote->Find({}).size(), 5);
+    local.reset();
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EmptyServerLedger();
 }
 
 // A file the program cannot trust stays as it is and is named in the message: never a new ledger

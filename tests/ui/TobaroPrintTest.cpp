@@ -8,6 +8,7 @@
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
 #include "ledger/SqlLedger.h"
+#include "ledger/TestServer.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/QtPrinterPort.h"
@@ -288,7 +289,7 @@ TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
     const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--forms",
                                  "--font",    "--settings", "--ledger",    "--help", "ledger find",
-                                 "--format",  "--paper"};
+                                 "--format",  "--paper", "--skip-issued", "ledger migrate"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {
         SCOPED_TRACE(lang);
         const Finished help = Run({QStringLiteral("--help")}, QString::fromLatin1(lang));
@@ -421,6 +422,118 @@ TEST_F(TobaroPrint, AKilledPrinterBatchKeepsWholeRowsOnlyForSlipsSent) {
         EXPECT_EQ(row.output, kQueue180);
         EXPECT_FALSE(row.documentLines.isEmpty());
     }
+}
+
+// The quiet settings with the ledger on the test server (kept PDF files in "kept").
+void UseServerLedger(TestSession& t, const LedgerServer& server) {
+    QFile ini(t.Path(ApplicationTitle() + QStringLiteral(".ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(QStringLiteral("[Ledger]\r\nDriver=QPSQL\r\nHost=%1\r\nPort=%2\r\nDatabase=%3\r\nUser=%4\r\nPdfFolder=%5\r\n")
+                  .arg(server.host).arg(server.port).arg(server.database, server.user, t.Path(QStringLiteral("kept")))
+                  .toUtf8());
+}
+
+// `count` delivery slips to addressees named after `who`.
+QString DeliveryCsv(const QString& who, int count) {
+    QString csv = QStringLiteral("用紙,お届け先 氏名,発送元 氏名\r\n");
+    for (int i = 0; i < count; ++i) csv += QStringLiteral("%1,%2%3,発送人\r\n").arg(kDeliveryPaper, who).arg(i);
+    return csv;
+}
+
+// Two PCs writing slips at once into one server ledger: one run of issue numbers, one chain.
+TEST_F(TobaroPrint, TwoRunsAtOnceOnOnePostgreSQLLedgerShareOneGaplessChain) {
+    const std::optional<LedgerServer> server = TestServer();
+    if (!server) GTEST_SKIP() << kNoTestServer;
+    EmptyServerLedger();
+    UseServerLedger(t, *server);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString who : {QStringLiteral("東"), QStringLiteral("西")}) {
+        t.WriteFile(who + QStringLiteral(".csv"), DeliveryCsv(who, 500).toUtf8());
+        auto& run = runs.emplace_back(std::make_unique<QProcess>());
+        run->setWorkingDirectory(t.dir.path());
+        run->start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"),
+                   {t.Path(who + QStringLiteral(".csv")), QStringLiteral("--pdf"), t.Path(who + QStringLiteral(".pdf")),
+                    QStringLiteral("--settings"), settings});
+    }
+    for (auto& run : runs) {
+        ASSERT_TRUE(run->waitForFinished(180000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    }
+    const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenServer(*server);
+    const QVector<LedgerEntry> rows = kept->Find({});
+    ASSERT_EQ(rows.size(), 1000);
+    QSet<qint64> numbers;
+    QSet<QString> names;
+    for (const LedgerEntry& row : rows) numbers << row.number, names << row.counterpart;
+    EXPECT_EQ(numbers.size(), 1000);
+    EXPECT_EQ(*std::min_element(numbers.begin(), numbers.end()), 1);
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 1000);
+    EXPECT_EQ(names.size(), 1000);
+    const ChainCheck check = kept->Verify();
+    EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
+    EXPECT_EQ(check.rows, 1000);
+    EXPECT_TRUE(QFile::exists(t.Path(QStringLiteral("kept/pdf/%1.pdf").arg(FileSha256(t.Path(QStringLiteral("東.pdf")))))));
+
+    // The same file again: its slips are found as issued, refused, or passed over when asked.
+    const QStringList again{t.Path(QStringLiteral("東.csv")), QStringLiteral("--pdf"), t.Path(QStringLiteral("again.pdf")),
+                            QStringLiteral("--settings"), settings};
+    const Finished refused = Run(again);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("東.csv:501: 同じ内容の伝票 は発行済みです"))) << refused.err.toStdString();
+    const Finished skipped = Run(QStringList(again) << QStringLiteral("--skip-issued"));
+    EXPECT_EQ(skipped.status, 0) << skipped.err.toStdString();
+    EXPECT_EQ(kept->Find({}).size(), 1000);
+}
+
+// The server stopped while a batch prints: the rows recorded stay, the run stops naming the first
+// slip without a row, and a rerun does not record the printed slips again.
+TEST_F(TobaroPrint, AServerLostInTheMiddleStopsTheBatchAtTheFirstSlipNotRecordedPostgreSQL) {
+    REQUIRE_TEST_QUEUES();
+    const std::optional<LedgerServer> server = TestServer();
+    if (!server) GTEST_SKIP() << kNoTestServer;
+    EmptyServerLedger();
+    UseServerLedger(t, *server);
+    t.WriteFile(QStringLiteral("slips.csv"), DeliveryCsv(QStringLiteral("南"), 40).toUtf8());
+    const QStringList arguments{t.Path(QStringLiteral("slips.csv")), QStringLiteral("--printer"), kQueue180,
+                                QStringLiteral("--settings"), settings};
+    QProcess process;
+    process.setWorkingDirectory(t.dir.path());
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    const QString ctl = qEnvironmentVariable("TOBARO_TEST_PGCTL");
+    qint64 seen = 0;
+    for (int wait = 0; wait < 1200 && seen < 3; ++wait) {
+        QThread::msleep(25);
+        try {
+            seen = SqlLedger::OpenServer(*server)->Find({}).size();
+        } catch (const AppError&) {
+            // The run is still making the ledger's tables.
+        }
+    }
+    ASSERT_EQ(QProcess::execute(ctl, {QStringLiteral("stop")}), 0);
+    const bool finished = process.waitForFinished(120000);
+    ASSERT_EQ(QProcess::execute(ctl, {QStringLiteral("start")}), 0);
+    ASSERT_TRUE(finished);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+
+    const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenServer(*server);
+    const QVector<LedgerEntry> rows = kept->Find({});
+    EXPECT_GE(rows.size(), seen);
+    ASSERT_LT(rows.size(), 40);
+    EXPECT_FALSE(kept->Verify().firstBroken);
+    // Row n of the file (after its header line) is slip n; the first without a row is named.
+    const QString first = QStringLiteral("slips.csv:%1").arg(rows.size() + 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("発行台帳に記録できなくなったため止めました。"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("/%1 から後").arg(first))) << rows.size() << err.toStdString();
+
+    // Again with the server back: the slips recorded are found, the others recorded once.
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"),
+                  QStringList(arguments) << QStringLiteral("--skip-issued"));
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(kept->Find({}).size(), 40);
+    EXPECT_FALSE(kept->Verify().firstBroken);
 }
 
 const QString kDelivery200 = QStringLiteral("配送伝票（200×120・代引6桁）");

@@ -19,9 +19,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-namespace {
-
-// The window's settings file: beside the program, else in the user's configuration folder.
 QString WindowSettingsFile() {
     const QString fileName = QStringLiteral("Tobaro_RH.ini");
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
@@ -29,6 +26,8 @@ QString WindowSettingsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tobaro_RH/") +
            fileName;
 }
+
+namespace {
 
 QString Absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
 
@@ -99,7 +98,8 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     const BatchSettings settings{FormsFolderOf(o, err),
                                  o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
-                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress};
+                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress,
+                                 o.skipIssued};
 
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
     OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}};
@@ -130,11 +130,18 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
 
     Progress progress(err, count, japanese);
+    bool stopped = false;  // the ledger failed: nothing after that slip is printed
     const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) {
+        if (stopped) return;
         const QString refusal = batch.Print(slip, *output.slips);
         for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
         if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
         progress.SlipDone(refusal.isEmpty());
+        if (batch.LedgerFailed()) {
+            Tell(err, {QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は発行台帳に記録されていません"
+                                      "（記録済みの伝票はそのまま残っています）。").arg(slip.origin)});
+            stopped = true;
+        }
     });
     // A file changed or removed since the first pass.
     if (!lateError.isEmpty()) Tell(err, {lateError});
@@ -143,8 +150,9 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
         output.slips->Finish();
     } catch (const AppError& e) {
         Tell(err, {e.message()});
-        // With no page to put in the file the slips have said why; otherwise the output failed.
-        if (status == kAllPrinted) status = kCannotStart;
+        // With no page to put in the file the slips have said why; otherwise the output failed,
+        // unless every slip had been issued before and was passed over.
+        if (status == kAllPrinted && batch.Skipped() < count) status = kCannotStart;
     }
     progress.Summary();
     return status;

@@ -73,6 +73,10 @@ ParsedOptions ParseOptions(const QStringList& arguments, bool ja) {
             o.fillAddress = true;
             continue;
         }
+        if (argument == QStringLiteral("--skip-issued")) {
+            o.skipIssued = true;
+            continue;
+        }
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = equals < 0 ? argument : argument.left(equals);
         const ValueOption* option = ValueOptionNamed(name);

@@ -13,6 +13,7 @@ struct CliOptions {
     bool withScan = false;
     bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
     bool fillAddress = false;  // empty address lines from the postcodes
+    bool skipIssued = false;   // slips the ledger holds as issued are passed over, not refused
     QString formsFolder;  // empty: the folder the working folder or the program's files name
     QString fontName;
     QString settingsFile;  // empty: the window's settings file

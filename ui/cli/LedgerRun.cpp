@@ -1,8 +1,10 @@
 #include "ui/cli/LedgerRun.h"
 
+#include "app/LedgerStartUp.h"
 #include "base/AppError.h"
 #include "layout/PaperList.h"
 #include "ledger/LedgerExport.h"
+#include "ledger/LedgerMigration.h"
 #include "ledger/Retention.h"
 #include "ledger/SearchKeys.h"
 #include "ledger/SqlLedger.h"
@@ -31,6 +33,7 @@ struct LedgerCommand {
     QString verb;
     QString file;          // export: the CSV file
     QString ledger;        // --ledger
+    QString settings;      // --settings: a server its "[Ledger]" names
     LedgerQuery query;
     CsvEncoding encoding = CsvEncoding::Utf8WithBom;
     QDate before;          // purge
@@ -40,9 +43,9 @@ struct LedgerCommand {
 LedgerCommand Parse(const QStringList& arguments) {
     LedgerCommand c;
     c.verb = arguments.value(0);
-    const QStringList verbs{"find", "export", "summary", "verify", "purge"};
+    const QStringList verbs{"find", "export", "summary", "verify", "purge", "migrate"};
     if (!verbs.contains(c.verb))
-        throw AppError(QStringLiteral("ledger の後に find、export、summary、verify、purge のいずれかを指定してください"));
+        throw AppError(QStringLiteral("ledger の後に find、export、summary、verify、purge、migrate のいずれかを指定してください"));
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const auto value = [&]() -> QString {
@@ -62,6 +65,7 @@ LedgerCommand Parse(const QStringList& arguments) {
             return v;
         };
         if (a == QStringLiteral("--ledger")) c.ledger = value();
+        else if (a == QStringLiteral("--settings")) c.settings = value();
         else if (a == QStringLiteral("--from")) c.query.from = date();
         else if (a == QStringLiteral("--to")) c.query.to = date();
         else if (a == QStringLiteral("--min")) c.query.minAmount = amount();
@@ -83,11 +87,31 @@ LedgerCommand Parse(const QStringList& arguments) {
     return c;
 }
 
+int Migrate(const QString& file, const std::optional<LedgerServer>& server, QTextStream& out) {
+    if (!server)
+        throw AppError(QStringLiteral("移行先のサーバーを設定ファイルの [Ledger] に書いてください（Driver=QPSQL、Host、Port、Database、User）"));
+    const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
+    const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(*server);
+    const LedgerMigration done = MigrateToServer(*local, *remote);
+    out << QStringLiteral("台帳をサーバー %1 へ移行しました：%2 行、PDF %3 件").arg(remote->Name()).arg(done.rows).arg(done.pdfFiles) << '\n';
+    if (done.check.firstBroken) {
+        out << QStringLiteral("移行先の検証：発行番号 %1 でつながりが切れています（%2）").arg(*done.check.firstBroken).arg(done.check.why) << '\n';
+        return kSomeNotPrinted;
+    }
+    out << QStringLiteral("移行先の検証：%1 行、すべてつながっています").arg(done.check.rows) << '\n';
+    return kAllPrinted;
+}
+
 int Run(const LedgerCommand& c, QTextStream& out, QTextStream& err) {
     const QString file = c.ledger.isEmpty() ? WindowLedgerFile() : c.ledger;
-    if (c.verb != QStringLiteral("purge") && !QFileInfo::exists(file))
+    const QString settings = c.settings.isEmpty() ? WindowSettingsFile() : c.settings;
+    const std::optional<LedgerServer> server = LedgerServerIn(settings, QFileInfo(WindowLedgerFile()).absolutePath());
+    // A file named with --ledger is that file; otherwise a server the settings name.
+    const bool onServer = server && c.ledger.isEmpty() && c.verb != QStringLiteral("migrate");
+    if (!onServer && c.verb != QStringLiteral("purge") && !QFileInfo::exists(file))
         throw AppError(QStringLiteral("発行台帳 %1 がありません").arg(QDir::toNativeSeparators(file)));
-    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(file);
+    if (c.verb == QStringLiteral("migrate")) return Migrate(file, server, out);
+    const std::unique_ptr<SqlLedger> ledger = onServer ? SqlLedger::OpenServer(*server) : SqlLedger::OpenFile(file);
     if (c.verb == QStringLiteral("find")) {
         const QVector<LedgerEntry> rows = ledger->Find(c.query);
         QVector<QStringList> lines;
@@ -148,6 +172,10 @@ QString LedgerHelp(bool japanese) {
             "  tobaro-print ledger summary [ファイル] [--from 日付] [--to 日付]  月ごと・税率ごとの集計。\n"
             "  tobaro-print ledger verify                      ハッシュのつながりを検証します。\n"
             "  tobaro-print ledger purge --before 日付          保存期間を過ぎた行を消します。\n"
+            "  tobaro-print ledger migrate [--ledger ファイル] [--settings ファイル]  台帳をサーバーへ移行:\n"
+            "                     台帳ファイルを設定ファイルの [Ledger] のサーバー (空の台帳) へ写します。\n"
+            "  --settings ファイル  [Ledger] にサーバーのある設定ファイル (省略時はウィンドウの設定ファイル)。\n"
+            "                     サーバーがあれば --ledger のないコマンドはサーバーの台帳を使います。\n"
             "  検索条件: --from 日付 --to 日付 --min 金額 --max 金額 --name 宛名の一部\n"
             "            --kind 領収書|配送伝票 --voided (取消のみ) --reissued (再発行のみ) --ledger ファイル\n");
     return QStringLiteral(
@@ -159,6 +187,10 @@ QString LedgerHelp(bool japanese) {
         "  tobaro-print ledger summary [FILE] [--from DATE] [--to DATE]  totals per month and tax rate.\n"
         "  tobaro-print ledger verify                      checks the chain of hashes.\n"
         "  tobaro-print ledger purge --before DATE          deletes rows past their retention.\n"
+        "  tobaro-print ledger migrate [--ledger FILE] [--settings FILE]  copies the ledger file into the\n"
+        "                     empty ledger of the server that \"[Ledger]\" in the settings names.\n"
+        "  --settings FILE    the settings file whose \"[Ledger]\" may name a server (default: the\n"
+        "                     window's); without --ledger the commands then use the server's ledger.\n"
         "  keys: --from DATE --to DATE --min AMOUNT --max AMOUNT --name PART-OF-NAME\n"
         "        --kind 領収書|配送伝票 --voided --reissued --ledger FILE\n");
 }
