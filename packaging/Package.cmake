@@ -69,6 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the Japanese fonts the slips are printed in, and the SQLite driver of Qt SQL.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic, fonts-ipafont-mincho, libqt6sql6-sqlite")
+# A shop whose counters share one issue ledger on a PostgreSQL server needs Qt SQL's driver for it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-psql")
 # CPack indents the lines after the first and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "print receipts and delivery slips onto pre-printed forms
 Tobaro_RH fills in receipts and delivery slips and prints the data onto
