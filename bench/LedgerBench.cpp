@@ -56,14 +56,19 @@ SqlLedger& Big() {
     return *big.ledger;
 }
 
-void RecordOneSlip(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(dir.filePath(QStringLiteral("ledger.sqlite")));
+// Each iteration records one slip in a transaction of its own, as a print does.
+void RecordSlips(benchmark::State& state, LedgerStore& ledger) {
     int i = 0;
     for (auto _ : state) {
         QVector<LedgerEntry> one{Generated(i++)};
-        ledger->Append(one);
+        ledger.Append(one);
     }
+}
+
+void RecordOneSlip(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(dir.filePath(QStringLiteral("ledger.sqlite")));
+    RecordSlips(state, *ledger);
 }
 BENCHMARK(RecordOneSlip)->Unit(benchmark::kMillisecond);
 
@@ -77,11 +82,7 @@ void RecordOneSlipOnServer(benchmark::State& state) {
     }
     EmptyServerLedger();
     const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenServer(*server);
-    int i = 0;
-    for (auto _ : state) {
-        QVector<LedgerEntry> one{Generated(i++)};
-        ledger->Append(one);
-    }
+    RecordSlips(state, *ledger);
 }
 BENCHMARK(RecordOneSlipOnServer)->Unit(benchmark::kMillisecond);
 
