@@ -4,9 +4,18 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kPiece = 1 << 20;
+
+// A piece, but no more than the file still holds: a read takes a buffer of the size it asks for,
+// and small lists are opened many at a time.
+qint64 PieceOf(const QFile& file) {
+    if (file.isSequential()) return kPiece;
+    return std::clamp<qint64>(file.size() - file.pos(), 1, kPiece);
+}
 
 bool IsBlank(const QStringList& fields) {
     for (const QString& field : fields)
@@ -19,10 +28,17 @@ bool IsBlank(const QStringList& fields) {
 bool IsUtf8(QFile& file) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     while (!file.atEnd()) {
-        const QString piece = utf8.decode(file.read(kPiece));
+        const QString piece = utf8.decode(file.read(PieceOf(file)));
         if (utf8.hasError()) return false;
     }
     return true;
+}
+
+// Tab separated when the first line holds more tabs than commas; neither byte is part of a
+// character of the other encodings read here.
+QChar SeparatorOf(const QByteArray& start) {
+    const QByteArray first = start.left(start.indexOf('\n'));
+    return first.count('\t') > first.count(',') ? u'\t' : u',';
 }
 
 }  // namespace
@@ -42,20 +58,22 @@ std::unique_ptr<CsvRecordReader> CsvRecordReader::Open(const QString& path, QStr
         // Rare enough in CSV files to be read whole by the common reader.
         reader->text_ = DecodeText(reader->file_.readAll());
         reader->file_.close();
+        reader->separator_ = SeparatorOf(reader->text_.left(reader->text_.indexOf(u'\n')).toUtf8());
         return reader;
     }
     reader->encoding_ = IsUtf8(reader->file_) ? Encoding::Utf8 : Encoding::Other;
     reader->file_.seek(0);
     if (reader->file_.peek(3) == "\xEF\xBB\xBF") reader->file_.read(3);
+    reader->separator_ = SeparatorOf(reader->file_.peek(4096));
     return reader;
 }
 
 bool CsvRecordReader::ReadMore() {
     if (!file_.isOpen() || file_.atEnd()) return false;
     // A piece ends after a line feed, which is no part of a character in either encoding.
-    QByteArray piece = file_.read(kPiece);
+    QByteArray piece = file_.read(PieceOf(file_));
     while (!piece.endsWith('\n') && !file_.atEnd()) {
-        const QByteArray line = file_.readLine(kPiece);
+        const QByteArray line = file_.readLine(PieceOf(file_) + 1);
         piece += line;
     }
     text_.remove(0, pos_);
@@ -99,7 +117,7 @@ std::optional<CsvRecord> CsvRecordReader::Next() {
         } else if (c == u'"' && field.trimmed().isEmpty()) {
             field.clear();
             quoted = wasQuoted = true;
-        } else if (c == u',') {
+        } else if (c == separator_) {
             endField();
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && peek() == u'\n') ++pos_;

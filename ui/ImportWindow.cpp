@@ -46,7 +46,8 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("Format"));
     format_->addItem(QStringLiteral("形式を自動判定"));
-    for (OrderFormat format : {OrderFormat::B2, OrderFormat::Shopify, OrderFormat::Captions})
+    for (OrderFormat format : {OrderFormat::B2, OrderFormat::Shopify, OrderFormat::Amazon, OrderFormat::Sagawa,
+                               OrderFormat::Yupack, OrderFormat::NextEngine, OrderFormat::Captions})
         format_->addItem(OrderFormatName(format), int(format));
     paper_ = new QComboBox(this);
     paper_->setObjectName(QStringLiteral("Paper"));
