@@ -47,24 +47,28 @@ CsvRecordReader::CsvRecordReader(QString text) : text_(std::move(text)) {}
 
 std::unique_ptr<CsvRecordReader> CsvRecordReader::Open(const QString& path, QString* error) {
     std::unique_ptr<CsvRecordReader> reader(new CsvRecordReader);
-    reader->file_.setFileName(path);
-    if (!reader->file_.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("CSVファイル %1 を読み込めません\r\n(%2)").arg(path, reader->file_.errorString());
+    QFile& file = reader->file_;
+    file.setFileName(path);
+    // Unbuffered: the pieces are read straight into their own arrays, and opening a file takes no
+    // buffer of its own (lists are opened by the thousand in a batch or a fuzzer).
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("CSVファイル %1 を読み込めません\r\n(%2)").arg(path, file.errorString());
         return nullptr;
     }
-    const QByteArray start = reader->file_.peek(3);
+    const QByteArray start = file.read(std::min<qint64>(4096, PieceOf(file)));
     const bool utf16 = start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
+    file.seek(0);
     if (utf16) {
         // Rare enough in CSV files to be read whole by the common reader.
-        reader->text_ = DecodeText(reader->file_.readAll());
-        reader->file_.close();
+        reader->text_ = DecodeText(file.readAll());
+        file.close();
         reader->separator_ = SeparatorOf(reader->text_.left(reader->text_.indexOf(u'\n')).toUtf8());
         return reader;
     }
-    reader->encoding_ = IsUtf8(reader->file_) ? Encoding::Utf8 : Encoding::Other;
-    reader->file_.seek(0);
-    if (reader->file_.peek(3) == "\xEF\xBB\xBF") reader->file_.read(3);
-    reader->separator_ = SeparatorOf(reader->file_.peek(4096));
+    reader->encoding_ = IsUtf8(file) ? Encoding::Utf8 : Encoding::Other;
+    const bool bom = start.startsWith("\xEF\xBB\xBF");
+    file.seek(bom ? 3 : 0);
+    reader->separator_ = SeparatorOf(start.mid(bom ? 3 : 0));
     return reader;
 }
 
