@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <future>
+
 #include <sys/vfs.h>
 
 namespace {
@@ -252,8 +254,6 @@ QString IntegrityFault(const QSqlDatabase& db, const QString& shown) {
     QString finding;
     if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) finding = q.lastError().text();
     else if (q.value(0).toString() != QStringLiteral("ok")) finding = q.value(0).toString();
-    q.finish();
-    q.exec(QStringLiteral("PRAGMA cache_size=-2000"));
     if (finding.isEmpty()) return {};
     return FileFault(shown, QStringLiteral("は壊れています（整合性検査の結果：%1）").arg(finding));
 }
@@ -685,11 +685,26 @@ QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
 }
 
 ChainCheck SqlLedger::Verify() {
-    QSqlDatabase db = Db();
-    if (dialect_ == Dialect::SQLite) {
-        const QString fault = IntegrityFault(db, Shown(name_));
-        if (!fault.isEmpty()) throw LedgerDamaged(fault);
+    // The file's check runs on a thread and a connection of its own while this one walks the chain.
+    std::future<QString> fault;
+    if (dialect_ == Dialect::SQLite) fault = std::async(std::launch::async, [file = name_] { return CheckFile(file); });
+    const auto damage = [&] {
+        const QString found = fault.valid() ? fault.get() : QString();
+        if (!found.isEmpty()) throw LedgerDamaged(found);
+    };
+    ChainCheck check;
+    try {
+        check = WalkChain();
+    } catch (const AppError&) {
+        damage();
+        throw;
     }
+    damage();
+    return check;
+}
+
+ChainCheck SqlLedger::WalkChain() {
+    QSqlDatabase db = Db();
     ChainCheck check;
     QSqlQuery start = LedgerQueryRun(db, name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
     qint64 lastNumber = 0, purgedNumber = 0;
