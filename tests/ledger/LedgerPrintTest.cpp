@@ -106,3 +106,16 @@ TEST_F(LedgerPrint, APdfWrittenIsKeptInTheLedgersFolderWithItsHash) {
     EXPECT_EQ(rows.front().pdfSha256, FileSha256(pdf));
     EXPECT_EQ(FileSha256(t.Path(QStringLiteral("Ledger/")) + rows.front().pdfFile), rows.front().pdfSha256);
 }
+
+// No to the reissue question: the status bar does not go on telling of the print before.
+TEST_F(LedgerPrint, ANoToTheQuestionBeforePrintingSaysNothingWasPrinted) {
+    Start();
+    const QString number = t.controls.Text(QStringLiteral("Edit7"));
+    Print();
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書を印刷しました"));
+    t.controls.SetText(QStringLiteral("Edit7"), number);  // the same receipt again
+    t.dialogs.answers = {MessageAnswer::No};
+    Print();
+    EXPECT_EQ(port.sentTitles.size(), 1);
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書は印刷しませんでした"));
+}
