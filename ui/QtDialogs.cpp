@@ -98,13 +98,12 @@ std::optional<int> QtDialogs::Choose(const ChoiceRequest& request) {
 
 void QtDialogs::SetParentWindow(QWidget* window) {
     parent_ = window;
-    if (!qApp || !used_.isEmpty()) return;
+    if (!qApp || !window || !used_.isEmpty()) return;
     used_ << parent_;
     QObject::connect(qApp, &QApplication::focusChanged, window, [this](QWidget*, QWidget* now) {
         if (!now) return;
         QWidget* w = now->window();
-        used_.removeAll(w);
-        used_.removeAll(nullptr);
+        used_.removeIf([w](const QPointer<QWidget>& p) { return p.isNull() || p.data() == w; });
         used_ << w;
     });
 }

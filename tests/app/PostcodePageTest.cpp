@@ -8,7 +8,9 @@
 #include "ShellFolders.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,7 @@ TEST_F(PostcodePage, AnUpdateWithPartOfTheCountryIsRefusedAndSaysWhatIsMissing) 
     t.WriteFile(QStringLiteral("thin/utf_ken_all.csv"), thin);
 
     const QString user = UserPostcodeIndexPath(s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
     UpdatePostcodeIndex({SourcePath(QStringLiteral("postcodes/utf_ken_all.zip"))}, s.postcodes.get(), user);
     OpenPostcodeIndex(s);
     const int records = s.postcodes->size();

@@ -91,7 +91,7 @@ const QString kDelivery200 = QStringLiteral("配送伝票（200×120・代引6�
 // The passbook printer prints up to 139.7 mm from the sheet's left edge (its printable area ends
 // 6.35 mm before the sheet's): 60 mm of the form are lost, and the items there are named.
 const QString kCutQuestion = QStringLiteral(
-    "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 60 mm（品名、代引金額、数量）が印刷されません。"
+    "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 60 mm（品名、出荷日、代引金額、数量） が印刷されません。"
     "印刷しますか？");
 
 }  // namespace
@@ -123,7 +123,7 @@ TEST(PrintSheet, PrintAsksBeforeCuttingAndPrintsOnlyWhenTold) {
 
         if (c.answer) {
             ASSERT_EQ(t.dialogs.messages.size(), 1u);
-            EXPECT_EQ(t.dialogs.messages[0].text, kCutQuestion);
+            EXPECT_EQ(t.dialogs.messages[0].text, kCutQuestion) << t.dialogs.messages[0].text.toStdString();
             EXPECT_EQ(t.dialogs.messages[0].buttons, MessageButtons::YesNo);
         } else {
             EXPECT_TRUE(t.dialogs.messages.empty());
@@ -145,7 +145,8 @@ TEST(PrintSheet, PrinterInfoTellsTheSheetOfTheSelectedPaper) {
         ASSERT_EQ(t.dialogs.messages.size(), 1u);
         ASSERT_TRUE(t.port.usedSheet);
         EXPECT_EQ(t.port.usedSheet->mm, otherSheets ? QSizeF(200, 120) : kPassbook.mm);
-        EXPECT_EQ(t.dialogs.messages[0].text.endsWith(kCutQuestion.chopped(7)), !otherSheets)
+        EXPECT_EQ(t.dialogs.messages[0].text.endsWith(
+                      QStringLiteral("収まりません。右側 60 mm が印刷されません。")), !otherSheets)
             << t.dialogs.messages[0].text.toStdString();
     }
 }

@@ -583,7 +583,7 @@ TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
     run = PrintOn(kQueuePassbookOnly, {document}, &pages);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(document + QStringLiteral(": ") + cut)) << run.err.toStdString();
-    const QString lost = run.err.section(cut, 1).section(QStringLiteral("）が印刷されません。"), 0, 0);
+    const QString lost = run.err.section(cut, 1).section(QStringLiteral("） が印刷されません。"), 0, 0);
     EXPECT_TRUE(lost.split(QStringLiteral("、")).contains(QStringLiteral("代引金額"))) << lost.toStdString();
     EXPECT_FALSE(lost.contains(QStringLiteral("お届け先 郵便番号"))) << lost.toStdString();
     EXPECT_TRUE(pages.isEmpty());
@@ -598,7 +598,7 @@ TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
     t.dialogs.answers.push_back(MessageAnswer::No);
     ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
     ASSERT_FALSE(t.dialogs.messages.empty());
-    EXPECT_EQ(t.dialogs.messages.back().text, cut + lost + QStringLiteral("）が印刷されません。印刷しますか？"));
+    EXPECT_EQ(t.dialogs.messages.back().text, cut + lost + QStringLiteral("） が印刷されません。印刷しますか？"));
     EXPECT_EQ(JobIds(kQueuePassbookOnly), before);
 }
 
