@@ -32,4 +32,5 @@ target_sources(tobaro_core PRIVATE
 set(TOBARO_MAKER_NAME "トバロ・ソフトウェア" CACHE STRING "Maker's name shown by the program")
 set(TOBARO_MAKER_URL "https://www.example.com/" CACHE STRING "Maker's web page, opened from the information panel")
 set_property(SOURCE app/MakerInfo.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  "TOBARO_MAKER_NAME=\"${TOBARO_MAKER_NAME}\"" "TOBARO_MAKER_URL=\"${TOBARO_MAKER_URL}\"")
+  "TOBARO_MAKER_NAME=\"${TOBARO_MAKER_NAME}\"" "TOBARO_MAKER_URL=\"${TOBARO_MAKER_URL}\""
+  "TOBARO_VERSION=\"${PROJECT_VERSION}\"")

@@ -25,6 +25,8 @@ const Texts kTexts[] = {
      u"--format は b2、shopify、amazon、sagawa、yupack、nextengine、captions のいずれかです：%1",
      "--format is one of b2, shopify, amazon, sagawa, yupack, nextengine, captions: %1"},
     {CliMessage::Progress, u"%1 / %2 件 (%3 ページ/秒)", "%1 / %2 slips (%3 pages/s)"},
+    {CliMessage::Waiting, u"%1 / %2 件 印刷システムのジョブが一杯のため、空くのを待っています (%3 秒)",
+     "%1 / %2 slips, waiting for the print system to take more jobs (%3 s)"},
     {CliMessage::Summary, u"%2 件中 %1 件を出力しました。出力できなかった伝票：%3 件 (%4 秒、%5 ページ/秒)",
      "%1 of %2 slips done, %3 not printed (%4 s, %5 pages/s)"},
 };
