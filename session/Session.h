@@ -86,7 +86,7 @@ struct Session {
 
     // --- issue ledger
     std::shared_ptr<IssueLog> issueLog;  // none while the ledger is off
-    QString ledgerFile;  // the ledger a run without the window names; empty: the data folder's
+    QString ledgerFile;  // the ledger's file (see LedgerDataFolder); empty: the data folder's
     bool reissueMark = false;  // the next print carries the "再発行" mark
     // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
     // never given twice; none while the ledger is off.
