@@ -9,7 +9,6 @@
 #include "session/DataFolder.h"
 #include "session/Session.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -73,17 +72,10 @@ void OpenIssueLog(Session& session) {
     std::shared_ptr<LedgerIssueLog> log;
     const QString file = LedgerFile(session);
     try {
-        const bool onServer = LedgerServerOf(session).has_value();
-        const bool made = !onServer && !QFileInfo::exists(file);
         // A ledger that is there is used where it is, never replaced by a new one elsewhere; a
         // folder that cannot be written stops the prints, saying which.
-        if (!onServer && !made) CheckLedgerFolder(QFileInfo(file).absolutePath() + u'/');
+        if (!LedgerServerOf(session) && QFileInfo::exists(file)) CheckLedgerFolder(QFileInfo(file).absolutePath() + u'/');
         log = std::make_shared<LedgerIssueLog>(OpenLedger(session));
-        if (made)
-            session.dialogs.Show({QStringLiteral("発行台帳"),
-                                  QStringLiteral("発行台帳を新しく作りました：\n%1\n発行した領収書と配送伝票はここに記録されます。")
-                                      .arg(QDir::toNativeSeparators(file)),
-                                  MessageIcon::Information, MessageButtons::Ok});
     } catch (const AppError& e) {
         log = std::make_shared<LedgerIssueLog>(e.message());
         session.dialogs.Show({QStringLiteral("発行台帳"), e.message(), MessageIcon::Error, MessageButtons::Ok});

@@ -238,19 +238,6 @@ TEST_F(LedgerPrint, SlipNumbersStartAfterTheHighestIssuedForTheDate) {
     EXPECT_EQ(t.controls.Text(QStringLiteral("Edit7")), first.left(7) + QStringLiteral("08"));
 }
 
-// The first start says where the new ledger is; later starts use it without a word.
-TEST_F(LedgerPrint, ANewLedgerIsAnnouncedWithItsPlace) {
-    RegisterHandlers(s);
-    ASSERT_TRUE(RunStartUp(s));
-    const QString said = t.dialogs.Texts().join(u' ');
-    EXPECT_TRUE(said.contains(QStringLiteral("発行台帳を新しく作りました"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(File())) << said.toStdString();
-    EXPECT_TRUE(QFile::exists(File()));
-    t.dialogs.messages.clear();
-    ASSERT_TRUE(RunStartUp(s));
-    EXPECT_FALSE(t.dialogs.Texts().join(u' ').contains(QStringLiteral("発行台帳"))) << t.dialogs.Texts().join(u' ').toStdString();
-}
-
 TEST(LedgerTimes, TheWindowShowsTheLocalClockNotTheRecordsForm) {
     const QTimeZone tokyo("Asia/Tokyo");
     EXPECT_EQ(TimeAsShown(QStringLiteral("2026-12-17T07:36:06Z"), tokyo), QStringLiteral("2026-12-17 16:36"));
