@@ -15,6 +15,7 @@ TEST_F(LedgerPrint, ARowForEachReceiptThePrinterAcceptedAndNoneForOneItRefused) 
     Print();
     EXPECT_TRUE(Rows().isEmpty());
     port.refusal.reset();
+    const QString number = t.controls.Text(QStringLiteral("Edit7"));
     Print();
     const QVector<LedgerEntry> rows = Rows();
     ASSERT_EQ(rows.size(), 1);
@@ -23,7 +24,7 @@ TEST_F(LedgerPrint, ARowForEachReceiptThePrinterAcceptedAndNoneForOneItRefused) 
     EXPECT_EQ(row.output, QStringLiteral("PLQ-20"));
     EXPECT_EQ(row.counterpart, QStringLiteral("山田商店"));
     EXPECT_EQ(row.amount, 12345);
-    EXPECT_EQ(row.slipNumber, t.controls.Text(QStringLiteral("Edit7")));
+    EXPECT_EQ(row.slipNumber, number);
     EXPECT_EQ(row.layoutSha256, FileSha256(t.Path(QStringLiteral("forms/receipt_146x103.txt"))));
     EXPECT_EQ(row.documentDate, s.ReceiptDate.date().toString(Qt::ISODate));
     EXPECT_TRUE(row.issuedAt.contains(QRegularExpression(QStringLiteral("[+-]\\d\\d:\\d\\d$|Z$"))));
