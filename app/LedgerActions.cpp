@@ -8,10 +8,14 @@
 #include "ledger/LedgerIssueLog.h"
 #include "ledger/LedgerMigration.h"
 #include "printing/PrinterJobs.h"
+#include "receipt/ReceiptChain.h"
+#include "receipt/ReceiptDate.h"
 #include "session/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace {
 
@@ -52,21 +56,90 @@ void OpenLedgerRow(Session& s, const LedgerEntry& row) {
     OpenDocumentLines(s, row.documentLines.split(u'\n'), QStringLiteral("発行台帳 発行番号 %1").arg(row.number));
 }
 
+namespace {
+
+// The issuer block of the receipt page, which is the shop's record rather than the document's.
+const char* const kIssuerFields[] = {"CheckBox7", "CheckBox10", "Edit9", "Edit35", "Edit8", "Edit43"};
+
+struct IssuerBlock {
+    QHash<QString, QString> texts;
+    QHash<QString, bool> checked;
+};
+
+IssuerBlock IssuerOnPage(const Controls& c) {
+    IssuerBlock block;
+    for (const char* name : kIssuerFields) {
+        const QString field = QString::fromLatin1(name);
+        if (field.startsWith(QStringLiteral("CheckBox"))) block.checked[field] = c.Checked(field);
+        else block.texts[field] = c.Text(field);
+    }
+    return block;
+}
+
+void PutIssuer(Controls& c, const IssuerBlock& block) {
+    for (auto it = block.checked.begin(); it != block.checked.end(); ++it) c.SetChecked(it.key(), it.value());
+    for (auto it = block.texts.begin(); it != block.texts.end(); ++it) c.SetText(it.key(), it.value());
+}
+
+// The issuer as the row printed it. The row keeps the postcode and the address as one line
+// ("604-8001 京都市…"): a first word of digits and hyphens is the postcode.
+IssuerBlock IssuerOfRow(const LedgerEntry& row) {
+    static const QRegularExpression postcode(QStringLiteral("^[0-9０-９\\-－ー]+$"));
+    IssuerBlock block;
+    const qsizetype blank = row.issuerAddress.indexOf(u' ');
+    const QString first = blank < 0 ? row.issuerAddress : row.issuerAddress.left(blank);
+    const bool hasPostcode = postcode.match(first).hasMatch();
+    block.checked[QStringLiteral("CheckBox7")] = !row.issuerName.isEmpty() || !row.issuerAddress.isEmpty();
+    block.checked[QStringLiteral("CheckBox10")] = !row.issuerRegistration.isEmpty();
+    block.texts[QStringLiteral("Edit9")] = row.issuerName;
+    block.texts[QStringLiteral("Edit35")] = hasPostcode ? first : QString();
+    block.texts[QStringLiteral("Edit8")] = hasPostcode ? row.issuerAddress.mid(first.size() + 1) : row.issuerAddress;
+    block.texts[QStringLiteral("Edit43")] = row.issuerRegistration;
+    return block;
+}
+
+// The original on the page as it was issued: its paper and document, a receipt's date taken
+// as the page's date first (so that no month is refused against today's day) and its issuer.
+void PutOriginalOnPage(Session& s, const LedgerEntry& original) {
+    if (original.kind == PaperKind::Receipt) {
+        const QDate date = QDate::fromString(original.documentDate, Qt::ISODate);
+        if (date.isValid()) {
+            s.ReceiptDate = QDateTime(date, QTime(0, 0));
+            ShowReceiptDate(s);
+        }
+    }
+    OpenLedgerRow(s, original);
+    if (original.kind == PaperKind::Receipt) {
+        PutIssuer(s.controls, IssuerOfRow(original));
+        PreviewReceipt(s);
+    }
+}
+
+}  // namespace
+
 void ReprintAsReissue(Session& s, const LedgerEntry& row) {
     LedgerIssueLog& log = Log(s);
     if (row.action == LedgerAction::Void) throw AppError(QStringLiteral("取消の行は印刷できません"));
-    const qint64 original = row.refersTo.value_or(row.number);
-    if (log.Store().Voided(original)) throw AppError(QStringLiteral("発行番号 %1 は取消済みのため再発行できません").arg(original));
-    OpenLedgerRow(s, row);
-    log.ReissueNext(original);
+    const qint64 number = row.refersTo.value_or(row.number);
+    if (log.Store().Voided(number)) throw AppError(QStringLiteral("発行番号 %1 は取消済みのため再発行できません").arg(number));
+    const std::optional<LedgerEntry> original = log.Store().Row(number);
+    if (!original) throw AppError(QStringLiteral("発行番号 %1 の行はありません").arg(number));
+    // The shop's issuer block comes back after the print: the next receipt is today's.
+    const IssuerBlock today = IssuerOnPage(s.controls);
+    const auto putBack = [&] {
+        log.ReissueNext(std::nullopt);
+        if (original->kind == PaperKind::Receipt) PutIssuer(s.controls, today);
+    };
     try {
-        if (row.kind == PaperKind::Delivery) PrintDeliverySlip(s);
+        PutOriginalOnPage(s, *original);
+        log.ReissueNext(number);
+        if (original->kind == PaperKind::Delivery) PrintDeliverySlip(s);
         else PrintReceipt(s);
     } catch (...) {
-        log.ReissueNext(std::nullopt);
+        putBack();
         throw;
     }
-    log.ReissueNext(std::nullopt);
+    putBack();
 }
 
 QString KeptPdfOf(Session& s, const LedgerEntry& row) {

@@ -9,6 +9,8 @@
 #include "session/DataFolder.h"
 #include "session/Session.h"
 
+#include <QFileInfo>
+
 namespace {
 
 std::optional<IniFile> SettingsOf(const Session& session) {
@@ -68,7 +70,11 @@ void OpenIssueLog(Session& session) {
     session.highestIssuedSequence = nullptr;
     if (!LedgerSwitchedOn(session)) return;
     std::shared_ptr<LedgerIssueLog> log;
+    const QString file = LedgerFile(session);
     try {
+        // A ledger that is there is used where it is, never replaced by a new one elsewhere; a
+        // folder that cannot be written stops the prints, saying which.
+        if (!LedgerServerOf(session) && QFileInfo::exists(file)) CheckLedgerFolder(QFileInfo(file).absolutePath() + u'/');
         log = std::make_shared<LedgerIssueLog>(OpenLedger(session));
     } catch (const AppError& e) {
         log = std::make_shared<LedgerIssueLog>(e.message());

@@ -9,7 +9,7 @@
 // handlers can run in tests, where a recorder answers in place of the user.
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel, YesCancel, YesNo };
+enum class MessageButtons { Ok, OkCancel, YesCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 struct MessageRequest {
@@ -17,6 +17,9 @@ struct MessageRequest {
     QString text;
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // The buttons' own words in place of はい, いいえ..., in the order of `buttons`; the first is
+    // the default. Empty: the usual words.
+    QStringList captions = {};
 };
 
 struct FileDialogRequest {

@@ -1,5 +1,6 @@
 #include "ledger/IssueEntry.h"
 
+#include "base/TextHelpers.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
 #include "receipt/AmountText.h"
@@ -52,6 +53,24 @@ void FillDelivery(const Session& s, LedgerEntry& e) {
     if (s.controls.Visible(QStringLiteral("Edit34"))) e.amount = Amount(Text(s, "Edit34"));
 }
 
+// The saved document's lines (numbered from 1) that hold numbers the print rewrites in its own
+// form, and those it rewrites in half width.
+bool IsNumberLine(const QString& kind, int line) {
+    if (kind == PaperKind::Delivery) return line == 16 || line == 17;  // quantity, cash on delivery
+    return line == 7 || (line >= 10 && line <= 15);                    // the amount, the rates and taxes
+}
+bool IsHalfWidthLine(const QString& kind, int line) {
+    return kind == PaperKind::Delivery && (line == 6 || line == 11 || line == 19 || line == 23);
+}
+
+bool SameLine(const QString& kind, int line, const QString& a, const QString& b) {
+    if (a == b) return true;
+    if (IsHalfWidthLine(kind, line)) return ToHalfWidth(a) == ToHalfWidth(b);
+    if (!IsNumberLine(kind, line) || a.trimmed().isEmpty() || b.trimmed().isEmpty()) return false;
+    const std::optional<int> x = TryReadAmountDigits(a);
+    return x && x == TryReadAmountDigits(b);
+}
+
 // The layout file's hash, read again only when the file has changed: a run of many slips prints
 // them on a few papers.
 QString LayoutSha256(const QString& path) {
@@ -73,8 +92,26 @@ QString LayoutSha256(const QString& path) {
 
 }  // namespace
 
+bool SameContent(const LedgerEntry& a, const LedgerEntry& b) {
+    if (a.kind != b.kind || a.issuerName != b.issuerName || a.issuerAddress != b.issuerAddress ||
+        a.issuerRegistration != b.issuerRegistration)
+        return false;
+    const QStringList x = a.documentLines.split(u'\n');
+    const QStringList y = b.documentLines.split(u'\n');
+    if (x.size() != y.size()) return false;
+    for (int i = 0; i < x.size(); ++i)
+        if (!SameLine(a.kind, i + 1, x[i], y[i])) return false;
+    return true;
+}
+
 QString TimeWithOffset(const QDateTime& time) {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QString TimeAsShown(const QString& issuedAt, const QTimeZone& zone) {
+    const QDateTime time = QDateTime::fromString(issuedAt, Qt::ISODate);
+    if (!time.isValid()) return issuedAt;
+    return time.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QString CurrentUser() {

@@ -3,6 +3,7 @@
 #include "ledger/LedgerEntry.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 struct Session;
 
@@ -11,8 +12,17 @@ struct Session;
 // its offset, the user and the host. The number and the chain are the ledger's to fill.
 LedgerEntry EntryOfPage(const Session& session, const QString& output);
 
+// Whether two rows hold the same slip, as the ledger keeps it: the same kind, the saved
+// document line by line with its amounts, rates and counts compared as numbers ("3300" and
+// "\\3,300-" alike) and its postcodes and telephone numbers in either width, and the same issuer
+// as printed. How the page happened to show a number makes no other slip.
+bool SameContent(const LedgerEntry& a, const LedgerEntry& b);
+
 // The time with its offset, as rows keep it: 2026-12-17T10:15:00+09:00.
 QString TimeWithOffset(const QDateTime& time);
+// A row's time as the ledger window shows it, in `zone` (the machine's own): 2026-12-17 16:36.
+// A text that is no such time is shown as it is.
+QString TimeAsShown(const QString& issuedAt, const QTimeZone& zone);
 // The account and the machine the program runs under.
 QString CurrentUser();
 QString CurrentHost();

@@ -4,13 +4,25 @@
 #include "base/TextFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
 
 QString Number(const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); }
 
-QString Quoted(const QString& field) {
+// A text that a spreadsheet would take for a formula (or a command, after a tab or carriage
+// return) gets a leading "'", so that opening the export never runs what a customer typed into a
+// name; numbers stay numbers.
+QString Defused(const QString& field) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (field.isEmpty() || !QStringLiteral("=+-@\t\r").contains(field.front()) || number.match(field).hasMatch())
+        return field;
+    return u'\'' + field;
+}
+
+QString Quoted(const QString& text) {
+    const QString field = Defused(text);
     if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\n') && !field.contains(u'\r')) return field;
     QString quoted = field;
     return u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"';

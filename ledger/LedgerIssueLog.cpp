@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "layout/PaperList.h"
 #include "ledger/IssueEntry.h"
+#include "receipt/ReceiptDate.h"
 #include "session/DataFolder.h"
 #include "session/Session.h"
 
@@ -32,13 +33,17 @@ LedgerStore& LedgerIssueLog::Store() {
     return *store_;
 }
 
+void CheckLedgerFolder(const QString& folder) {
+    if (!CanMakeFilesIn(folder))
+        throw AppError(QStringLiteral("発行台帳のフォルダ %1 に書き込めないため印刷しません。\n"
+                                      "フォルダの権限を確かめてください。").arg(Shown(folder)));
+}
+
 void LedgerIssueLog::CheckRoom() {
     // A run of many slips looks once a second, not at every slip: the look costs more than a row.
     if (roomChecked_.isValid() && !roomChecked_.hasExpired(1000)) return;
     const QString folder = Store().Folder() + u'/';
-    if (!CanMakeFilesIn(folder))
-        throw AppError(QStringLiteral("発行台帳のフォルダ %1 に書き込めないため印刷しません。\n"
-                                      "フォルダの権限を確かめてください。").arg(Shown(folder)));
+    CheckLedgerFolder(folder);
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kRoomForRows)
         throw AppError(QStringLiteral("発行台帳のあるディスク（%1）に空きがないため印刷しません。\n"
@@ -67,50 +72,99 @@ bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
     CheckRoom();
     LedgerEntry entry = EntryOfPage(s, output);
     s.reissueMark = false;
+    reissued_.reset();
     if (reissueOf_) {
-        entry.action = LedgerAction::Reissue;
-        entry.refersTo = *reissueOf_;
-        s.reissueMark = true;
-    } else if (!entry.slipNumber.isEmpty() || matchUnnumbered_) {
-        const QVector<LedgerEntry> issued = entry.slipNumber.isEmpty() ? store.UnnumberedWithLines(entry.documentLines)
-                                                                       : store.WithSlipNumber(entry.slipNumber);
-        const auto same = std::find_if(issued.begin(), issued.end(), [&](const LedgerEntry& e) {
-            return e.documentLines == entry.documentLines && !store.Voided(e.refersTo.value_or(e.number));
-        });
-        if (same != issued.end()) {
-            const QString slip = entry.slipNumber.isEmpty() ? QStringLiteral("同じ内容の伝票")
-                                                            : QStringLiteral("伝票番号 %1").arg(entry.slipNumber);
-            const MessageAnswer answer = s.dialogs.Show({QStringLiteral("再発行"),
-                                                         QStringLiteral("%1 は発行済みです（発行番号 %2）。\n"
-                                                                        "再発行として印刷しますか？")
-                                                             .arg(slip)
-                                                             .arg(same->refersTo.value_or(same->number)),
-                                                         MessageIcon::Question, MessageButtons::YesNo});
-            if (answer != MessageAnswer::Yes) return false;
-            entry.action = LedgerAction::Reissue;
-            entry.refersTo = same->refersTo.value_or(same->number);
-            s.reissueMark = true;
-        } else if (!issued.isEmpty()) {
-            const MessageAnswer answer = s.dialogs.Show({QStringLiteral("伝票番号"),
-                                                         QStringLiteral("伝票番号 %1 は別の内容で発行済みです（発行番号 %2）。\n"
-                                                                        "同じ番号のまま印刷しますか？")
-                                                             .arg(entry.slipNumber)
-                                                             .arg(issued.front().number),
-                                                         MessageIcon::Warning, MessageButtons::YesNo});
-            if (answer != MessageAnswer::Yes) return false;
-        }
+        const std::optional<LedgerEntry> original = store.Row(*reissueOf_);
+        if (!original) throw AppError(QStringLiteral("発行番号 %1 の行はありません").arg(*reissueOf_));
+        // A page that does not hold the original (its paper gone from the list, say) is no copy of it.
+        if (!SameContent(*original, entry))
+            throw AppError(QStringLiteral("発行番号 %1 の内容をページに戻せないため再発行しません。\n"
+                                          "用紙「%2」が用紙リストにあるか確かめてください。")
+                               .arg(*reissueOf_)
+                               .arg(original->paper));
+        return Reissue(s, std::move(entry), *original);
     }
+    if (entry.slipNumber.isEmpty() && !matchUnnumbered_) return Keep(std::move(entry));
+    const QVector<LedgerEntry> issued = entry.slipNumber.isEmpty() ? store.UnnumberedWithLines(entry.documentLines)
+                                                                   : store.WithSlipNumber(entry.slipNumber);
+    const auto same = std::find_if(issued.begin(), issued.end(), [&](const LedgerEntry& e) {
+        return SameContent(e, entry) && !store.Voided(e.refersTo.value_or(e.number));
+    });
+    if (same != issued.end()) {
+        const qint64 number = same->refersTo.value_or(same->number);
+        const QString slip = entry.slipNumber.isEmpty() ? QStringLiteral("同じ内容の伝票")
+                                                        : QStringLiteral("伝票番号 %1").arg(entry.slipNumber);
+        const MessageAnswer answer = s.dialogs.Show({QStringLiteral("再発行"),
+                                                     QStringLiteral("%1 は発行済みです（発行番号 %2）。\n"
+                                                                    "再発行として印刷しますか？")
+                                                         .arg(slip)
+                                                         .arg(number),
+                                                     MessageIcon::Question, MessageButtons::YesNo});
+        if (answer != MessageAnswer::Yes) return false;
+        return Reissue(s, std::move(entry), store.Row(number).value_or(*same));
+    }
+    // A slip without a number whose like was voided is issued anew.
+    if (issued.isEmpty() || entry.slipNumber.isEmpty()) return Keep(std::move(entry));
+    // The likely click must not give one number to two receipts: the next free number comes first.
+    const QString next = SlipNumberText(s.ReceiptDate.date(), std::min(HighestSequence(s.ReceiptDate.date()) + 1, 99));
+    MessageRequest question{QStringLiteral("伝票番号"),
+                            QStringLiteral("伝票番号 %1 は別の内容で発行済みです（発行番号 %2）。\n"
+                                           "空いている次の番号 %3 で印刷しますか？")
+                                .arg(entry.slipNumber)
+                                .arg(issued.front().number)
+                                .arg(next),
+                            MessageIcon::Warning, MessageButtons::YesNoCancel};
+    question.captions = {QStringLiteral("次の番号で印刷"), QStringLiteral("同じ番号で印刷"), QStringLiteral("キャンセル")};
+    const MessageAnswer answer = s.dialogs.Show(question);
+    if (answer == MessageAnswer::Yes) {
+        UseFirstFreeSequence(s);
+        if (s.controls.Text(QStringLiteral("Edit7")) == entry.slipNumber)
+            throw AppError(QStringLiteral("%1 の伝票番号は 99 番まで使われているため、次の番号がありません")
+                               .arg(s.ReceiptDate.date().toString(QStringLiteral("yyyy-MM-dd"))));
+        return PrepareRow(s, output);
+    }
+    if (answer != MessageAnswer::No) return false;
+    return Keep(std::move(entry));
+}
+
+bool LedgerIssueLog::Keep(LedgerEntry entry) {
     prepared_ = std::move(entry);
     return true;
 }
 
+bool LedgerIssueLog::Reissue(Session& s, LedgerEntry entry, const LedgerEntry& original) {
+    entry.action = LedgerAction::Reissue;
+    entry.refersTo = original.refersTo.value_or(original.number);
+    reissued_ = original;
+    s.reissueMark = true;
+    return Keep(std::move(entry));
+}
+
 // The row as the page was printed (the print run writes some fields in their printed form), with
-// what Prepare decided: the act and its original.
+// what Prepare decided: the act and its original. A reissue keeps its original's content as it
+// was issued, whatever the page showed of it, with this print's time, place and output.
 LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
-    LedgerEntry entry = EntryOfPage(s, prepared_->output);
-    entry.action = prepared_->action;
-    entry.refersTo = prepared_->refersTo;
+    LedgerEntry printed = EntryOfPage(s, prepared_->output);
+    printed.action = prepared_->action;
+    printed.refersTo = prepared_->refersTo;
     prepared_.reset();
+    if (printed.action != LedgerAction::Reissue || !reissued_) return printed;
+    LedgerEntry entry = *reissued_;
+    reissued_.reset();
+    entry.number = 0;
+    entry.action = LedgerAction::Reissue;
+    entry.refersTo = printed.refersTo;
+    for (QString LedgerEntry::*field : {&LedgerEntry::issuedAt, &LedgerEntry::user, &LedgerEntry::host,
+                                        &LedgerEntry::output, &LedgerEntry::paper, &LedgerEntry::layoutFile,
+                                        &LedgerEntry::layoutSha256})
+        entry.*field = printed.*field;
+    entry.pdfFile.clear();
+    entry.pdfSha256.clear();
+    entry.pdfPage = 0;
+    entry.reason.clear();
+    entry.operatorName.clear();
+    entry.previousHash.clear();
+    entry.hash.clear();
     return entry;
 }
 
@@ -128,11 +182,15 @@ void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
         failed_ = true;
         throw AppError(QStringLiteral("印刷しましたが、発行台帳に記録できませんでした。\n") + e.message());
     }
+    // The number is spent: the page moves on to the next free one, so that the next receipt
+    // does not meet it.
+    if (entries.front().action == LedgerAction::Issue && entries.front().kind == PaperKind::Receipt) UseFirstFreeSequence(s);
 }
 
 void LedgerIssueLog::Dropped(Session& s) {
     s.reissueMark = false;
     prepared_.reset();
+    reissued_.reset();
 }
 
 void LedgerIssueLog::Hold(Session& s) {

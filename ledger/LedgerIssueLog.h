@@ -53,6 +53,9 @@ public:
 
 private:
     bool PrepareRow(Session& session, const QString& output);
+    // The slip of the page is prepared as it is; or as a reissue of `original`, with the mark.
+    bool Keep(LedgerEntry entry);
+    bool Reissue(Session& session, LedgerEntry entry, const LedgerEntry& original);
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
     // AppError when it cannot be kept. Returns its path relative to the ledger's folder and its hash.
     std::pair<QString, QString> KeepPdf(const QString& pdfFile);
@@ -63,11 +66,16 @@ private:
     QString failure_;
     std::optional<LedgerEntry> prepared_;
     std::optional<qint64> reissueOf_;
+    std::optional<LedgerEntry> reissued_;  // the original of the prepared reissue
     HeldRows held_;
     QElapsedTimer roomChecked_;  // since the folder last had room
     bool failed_ = false;
     bool matchUnnumbered_ = false;
 };
+
+// AppError naming the ledger's folder (ending with a separator) when no file can be made there,
+// so that nothing is printed that could not be recorded.
+void CheckLedgerFolder(const QString& folder);
 
 // The original that a void of row `number` would cancel: AppError when the row is unknown, is
 // itself a void, or its original is void already. Asked before the reason is.

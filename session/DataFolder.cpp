@@ -3,6 +3,7 @@
 #include "session/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 bool CanMakeFilesIn(const QString& folder) {
@@ -14,6 +15,12 @@ QString WritableDataFolder(const QString& appFolder, const QString& userFolder) 
     if (CanMakeFilesIn(appFolder)) return appFolder;
     QDir().mkpath(userFolder);
     return userFolder;
+}
+
+QString LedgerDataFolder(const QString& appFolder, const QString& userFolder) {
+    for (const QString& folder : {appFolder, userFolder})
+        if (QFileInfo::exists(folder + kLedgerFileInDataFolder)) return folder;
+    return WritableDataFolder(appFolder, userFolder);
 }
 
 QString KeptFolder(const Session& session, const QString& name) { return session.dataFolder + name; }

@@ -14,5 +14,12 @@ bool CanMakeFilesIn(const QString& folder);
 // folder. Both end with a path separator, and so does the result.
 QString WritableDataFolder(const QString& appFolder, const QString& userFolder);
 
+// The data folder whose "Ledger/ledger.sqlite" is the issue ledger: of the two, the one that
+// holds a ledger (the executable's first), so that the ledger stays where its rows are when a
+// folder's permissions change; with none yet, the one WritableDataFolder gives, where the new
+// ledger is made.
+QString LedgerDataFolder(const QString& appFolder, const QString& userFolder);
+inline const QString kLedgerFileInDataFolder = QStringLiteral("Ledger/ledger.sqlite");
+
 // "<data folder>SaveText" and the like, without a separator at the end.
 QString KeptFolder(const Session& session, const QString& name);

@@ -88,7 +88,7 @@ struct Session {
 
     // --- issue ledger
     std::shared_ptr<IssueLog> issueLog;  // none while the ledger is off
-    QString ledgerFile;  // the ledger a run without the window names; empty: the data folder's
+    QString ledgerFile;  // the ledger's file (see LedgerDataFolder); empty: the data folder's
     bool reissueMark = false;  // the next print carries the "再発行" mark
     bool testPrintMark = false;  // the page is a test print and carries the "テスト印字" mark
     // The captions of the page's items, as it draws them now, that reach right of or below the

@@ -17,6 +17,7 @@ MessageAnswer RecordingDialogs::Show(const MessageRequest& request) {
     switch (request.buttons) {
     case MessageButtons::YesCancel:
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
         return MessageAnswer::Yes;
     default:
         return MessageAnswer::Ok;

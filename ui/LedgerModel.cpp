@@ -1,5 +1,6 @@
 #include "ui/LedgerModel.h"
 
+#include "ledger/IssueEntry.h"
 #include "ledger/LedgerExport.h"
 
 #include <QColor>
@@ -10,6 +11,8 @@ namespace {
 // The columns the table shows, by their place in the CSV's fixed columns.
 const int kShownColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 20, 27, 28, 29};
 constexpr int kAmountColumns[] = {9, 11, 12, 14, 15};
+// The time is kept with its offset for the record, and shown as the clock on the wall reads.
+constexpr int kTimeColumn = 1;
 
 bool IsAmount(int csvColumn) {
     for (int c : kAmountColumns)
@@ -43,6 +46,7 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(IsAmount(csvColumn) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && row->action == LedgerAction::Void) return QColor(Qt::red);
     if (role != Qt::DisplayRole) return {};
+    if (csvColumn == kTimeColumn) return TimeAsShown(row->issuedAt, QTimeZone::systemTimeZone());
     const QString text = LedgerCsvFields(*row).value(csvColumn);
     return IsAmount(csvColumn) ? Grouped(text) : text;
 }

@@ -40,6 +40,7 @@ QList<ButtonChoice> ChoicesFor(MessageButtons buttons) {
     case MessageButtons::OkCancel: return {ok, cancel};
     case MessageButtons::YesCancel: return {yes, cancel};
     case MessageButtons::YesNo: return {yes, no};
+    case MessageButtons::YesNoCancel: return {yes, no, cancel};
     }
     return {ok};
 }
@@ -74,8 +75,8 @@ MessageAnswer QtDialogs::Show(const MessageRequest& request) {
     box.setText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setIcon(ToQtIcon(request.icon));
     const QList<ButtonChoice> choices = ChoicesFor(request.buttons);
-    for (const ButtonChoice& choice : choices)
-        box.addButton(choice.button)->setText(QString::fromUtf16(choice.caption));
+    for (int i = 0; i < choices.size(); ++i)
+        box.addButton(choices[i].button)->setText(request.captions.value(i, QString::fromUtf16(choices[i].caption)));
     box.setDefaultButton(choices.front().button);
     box.setEscapeButton(choices.back().button);
     const int result = box.exec();

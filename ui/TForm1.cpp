@@ -54,8 +54,9 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
 
     session_.printer = &printerPort_;
     session_.installed = installed;
-    session_.dataFolder = WritableDataFolder(
-        appFolder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/'));
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    session_.dataFolder = WritableDataFolder(appFolder, userFolder);
+    session_.ledgerFile = LedgerDataFolder(appFolder, userFolder) + kLedgerFileInDataFolder;
     session_.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');
     session_.settingsPath = SettingsFileInUse(session_);
     RegisterHandlers(session_);

@@ -1,5 +1,6 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
+#include "documents/CsvRecords.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
 #include "ledger/LedgerMigration.h"
@@ -300,6 +301,49 @@ TEST_P(LedgerRows, ExportsTheFixedColumnsInUtf8WithBomAndInCodePage932) {
         EXPECT_TRUE(text.contains(QStringLiteral("\"お品代, \"\"特選\"\"\"")));
     }
     EXPECT_EQ(LedgerCsvHeader().size(), LedgerCsvFields(rows.front()).size());
+}
+
+// Names from online orders reach the accountant's spreadsheet: a text cell a spreadsheet would
+// run as a formula starts with "'" in both encodings; numbers, dates and plain texts stay as they are.
+TEST(LedgerExport, TextCellsThatASpreadsheetWouldRunGetALeadingQuoteNumbersStay) {
+    QTemporaryDir dir;
+    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(dir.filePath(QStringLiteral("ledger.sqlite")));
+    const struct {
+        QString name, exported;
+    } cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://example.com\",\"click\")"), QStringLiteral("'=HYPERLINK(\"http://example.com\",\"click\")")},
+        {QStringLiteral("+81 3 1234 5678"), QStringLiteral("'+81 3 1234 5678")},
+        {QStringLiteral("-2+3"), QStringLiteral("'-2+3")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\t=1+1"), QStringLiteral("'\t=1+1")},
+        {QStringLiteral("\r=1+1"), QStringLiteral("'\r=1+1")},
+        {QStringLiteral("山田=商店"), QStringLiteral("山田=商店")},
+        {QStringLiteral("-15"), QStringLiteral("-15")},
+    };
+    QVector<LedgerEntry> entries;
+    for (const auto& c : cases) entries << Receipt(QStringLiteral("2024-05-17"), 11000, c.name);
+    ledger->Append(entries);
+    const QVector<LedgerEntry> rows = ledger->Find({});
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    for (const CsvEncoding encoding : {CsvEncoding::Utf8WithBom, CsvEncoding::Cp932}) {
+        ExportLedgerCsv(path, rows, encoding);
+        QString error;
+        const std::unique_ptr<CsvRecordReader> csv = CsvRecordReader::Open(path, &error);
+        ASSERT_TRUE(csv) << error.toStdString();
+        const QStringList header = csv->Next()->fields;
+        const qsizetype name = header.indexOf(QStringLiteral("宛名")), amount = header.indexOf(QStringLiteral("金額"));
+        QHash<QString, QString> exported;  // by issue number, the newest row first
+        while (const std::optional<CsvRecord> record = csv->Next()) {
+            EXPECT_EQ(record->fields.value(amount), QStringLiteral("11000"));
+            EXPECT_EQ(record->fields.value(1), QStringLiteral("2026-12-17T10:00:00+09:00"));
+            exported.insert(record->fields.value(0), record->fields.value(name));
+        }
+        for (qsizetype i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(exported.value(QString::number(i + 1)), cases[i].exported) << i << " " << int(encoding);
+    }
+    // The monthly summary goes through the same writer: its month and numbers stay as they are.
+    ExportSummaryCsv(path, ledger->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31)), CsvEncoding::Cp932);
+    EXPECT_EQ(ReadTextLines(path).lines.value(1), QStringLiteral("2024-05,8,88000,80000,8000,0,0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, LedgerRows, ::testing::Values("SQLite", "PostgreSQL"),

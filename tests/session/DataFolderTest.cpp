@@ -28,3 +28,23 @@ TEST(DataFolder, KeptFoldersFollowTheSession) {
     t.session.dataFolder = "/home/user/.local/share/Tobaro_RH/";
     EXPECT_EQ(KeptFolder(t.session, "SavePict"), "/home/user/.local/share/Tobaro_RH/SavePict");
 }
+
+// The ledger stays where its rows are: a ledger in either folder is used there, whichever folder
+// can be written now; only without one does the folder for new files decide.
+TEST(DataFolder, TheLedgerStaysInTheFolderThatHoldsOne) {
+    TestSession t;
+    const QString app = t.Path("app") + u'/';
+    const QString user = t.Path("user") + u'/';
+    ASSERT_TRUE(QDir().mkpath(app));
+    EXPECT_EQ(LedgerDataFolder(app, user), app);
+
+    t.WriteFile("user/Ledger/ledger.sqlite", "rows");
+    EXPECT_EQ(LedgerDataFolder(app, user), user);  // made there while the program's folder was read-only
+
+    t.WriteFile("app/Ledger/ledger.sqlite", "rows");
+    EXPECT_EQ(LedgerDataFolder(app, user), app);
+
+    t.WriteFile("blocked", "x");
+    EXPECT_EQ(LedgerDataFolder(t.Path("blocked") + u'/', user), user);
+    EXPECT_EQ(LedgerDataFolder(t.Path("blocked") + u'/', t.Path("none") + u'/'), t.Path("none") + u'/');
+}

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -10,14 +11,20 @@
 
 namespace {
 
-// Starts the program in `folder`; on the offscreen platform its message boxes go to stderr.
+// Starts the program in `folder`; on the offscreen platform its message boxes go to stderr. A
+// folder with a paper list gets a copy of the program, which then keeps what it keeps beside
+// itself (its ledger, its documents) there: the build's folder is the shop's, not the tests'.
 QProcess* Start(const QString& folder) {
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/Tobaro_RH");
+    const QString copy = folder + QStringLiteral("/Tobaro_RH");
+    const bool ownCopy = QFile::exists(folder + QStringLiteral("/DirList.txt")) && (QFile::exists(copy) || QFile::copy(built, copy));
+    const QString program = ownCopy ? copy : built;
     auto* process = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(folder);
-    process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/Tobaro_RH"), {});
+    process->start(program, {});
     return process;
 }
 

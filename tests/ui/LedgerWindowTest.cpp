@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -65,6 +66,15 @@ TEST_F(LedgerWindowTest, SearchKeysNarrowTheRowsAndAKeyThatIsNoneIsNamed) {
     Click(QStringLiteral("検索"));
     EXPECT_TRUE(t.dialogs.Texts().join(u'\n').contains(QStringLiteral("日付「5月1日」が読めません")));
     EXPECT_EQ(Names().size(), 2);  // the last result stays
+}
+
+// The time column reads as a clock does, in the machine's own time.
+TEST_F(LedgerWindowTest, TimesAreShownAsTheLocalClock) {
+    window->Search();
+    const QString shown = window->Model().index(0, 1).data().toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$")).match(shown).hasMatch()) << shown.toStdString();
+    const QDateTime recorded = QDateTime::fromString(window->Model().Rows().front().issuedAt, Qt::ISODate);
+    EXPECT_EQ(shown, recorded.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 TEST_F(LedgerWindowTest, AVoidIsRefusedBeforeAReasonIsAskedWhenItCannotBeDone) {

@@ -40,6 +40,7 @@ TEST(QtDialogsTest, WithoutAScreenNothingIsConfirmed) {
         {MessageButtons::OkCancel, MessageAnswer::Cancel},
         {MessageButtons::YesCancel, MessageAnswer::Cancel},
         {MessageButtons::YesNo, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, MessageAnswer::Cancel},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dialogs.Show({QStringLiteral("確認"), QStringLiteral("保存しますか"), MessageIcon::Question, c.buttons}),

@@ -62,7 +62,10 @@ struct TobaroPrint : ::testing::Test {
         PutSampleForms(t.dir.path());
         PutQuietSettings(t.dir.path());
     }
-    Finished Run(const QStringList& arguments, const QString& lang = QStringLiteral("C.UTF-8")) {
+    Finished Run(QStringList arguments, const QString& lang = QStringLiteral("C.UTF-8")) {
+        // A run that records keeps its ledger here: the program's own folder holds the shop's.
+        if (!arguments.contains(QStringLiteral("--ledger")) && !arguments.contains(QStringLiteral("--help")))
+            arguments << QStringLiteral("--ledger") << ledger;
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), lang);

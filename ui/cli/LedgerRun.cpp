@@ -20,10 +20,10 @@
 #include <optional>
 
 QString WindowLedgerFile() {
-    const QString data = WritableDataFolder(
-        QCoreApplication::applicationDirPath() + u'/',
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tobaro_RH/"));
-    return data + QStringLiteral("Ledger/ledger.sqlite");
+    return LedgerDataFolder(QCoreApplication::applicationDirPath() + u'/',
+                            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                QStringLiteral("/Tobaro_RH/")) +
+           kLedgerFileInDataFolder;
 }
 
 namespace {
