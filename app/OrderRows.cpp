@@ -2,6 +2,7 @@
 
 #include "app/OrderFixUps.h"
 #include "base/TextHelpers.h"
+#include "postcode/PostcodeIndex.h"
 
 #include <QDate>
 #include <QHash>
@@ -36,6 +37,8 @@ public:
             if (!Has(name)) missing << name;
         return missing;
     }
+    // Fewer cells than the header has columns: the row was cut short.
+    bool Short(const QStringList& fields) const { return fields.size() < size_; }
     // Cells beyond the header's columns that hold something.
     bool Overflows(const QStringList& fields) const {
         for (qsizetype i = size_; i < fields.size(); ++i)
@@ -57,6 +60,7 @@ private:
 };
 
 const QString kTooManyCells = QStringLiteral("列の数が見出しより多くなっています");
+const QString kTooFewCells = QStringLiteral("列の数が見出しより少なくなっています（行が途中で切れています）");
 
 // The delivery slip's fields that the B2 and Shopify rows fill, "用紙" first.
 const QStringList& SlipCaptions() {
@@ -159,6 +163,7 @@ public:
         std::optional<CsvRecord> record = records_->Next();
         if (!record) return std::nullopt;
         OrderRow row{record->line, record->fields, {}, {}, {}, record->refusal};
+        if (row.error.isEmpty() && record->fields.size() < columns_->fields.size()) row.error = kTooFewCells;
         MendRow(*columns_, row, false);
         return row;
     }
@@ -175,6 +180,23 @@ protected:
         : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
         format_ = format;
         columns_ = SlipColumns();
+    }
+    // The address of the postcode for an empty one, when addresses are filled; a postcode that
+    // gives none is noted.
+    QString FilledAddress(const QString& postcode, OrderRow& row) const {
+        if (!postcodes_) return {};
+        QStringList ignored;
+        QString note;
+        const QString address = FillingAddress(*postcodes_, RestorePostcode(postcode, &ignored, {}), &note);
+        if (!note.isEmpty()) row.notes << note;
+        return address;
+    }
+    // Why the record cannot be read as a row of the header, if it cannot.
+    QString Malformed(const CsvRecord& record) const {
+        if (!record.refusal.isEmpty()) return record.refusal;
+        if (header_.Overflows(record.fields)) return kTooManyCells;
+        if (header_.Short(record.fields)) return kTooFewCells;
+        return {};
     }
 
     RecordSource records_;
@@ -196,8 +218,7 @@ public:
         if (!record) return std::nullopt;
         OrderRow row;
         row.line = record->line;
-        row.error = record->refusal;
-        if (row.error.isEmpty() && header_.Overflows(record->fields)) row.error = kTooManyCells;
+        row.error = Malformed(*record);
         const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
         row.reference = cell("お客様管理番号");
 
@@ -217,10 +238,11 @@ public:
         slip.Set(QStringLiteral("お届け先 氏名"), cell("お届け先名"));
         QString company = cell("お届け先会社・部門１");
         if (!cell("お届け先会社・部門２").isEmpty()) company += u' ' + cell("お届け先会社・部門２");
+        QString street = cell("お届け先住所");
+        if (street.isEmpty()) street = FilledAddress(cell("お届け先郵便番号"), row);
         QString tooLong;
         slip.SetLines(QStringLiteral("お届け先 住所 １"),
-                      SplitAddress(cell("お届け先住所"), cell("お届け先アパートマンション名"), company.trimmed(),
-                                   widths_.address, &tooLong));
+                      SplitAddress(street, cell("お届け先アパートマンション名"), company.trimmed(), widths_.address, &tooLong));
         Refuse(row, tooLong);
         QStringList items;
         for (const char* name : {"品名１", "品名２", "記事"})
@@ -240,7 +262,7 @@ public:
             slip.Set(QStringLiteral("発送元 住所２"), building.isEmpty() ? cell("ご依頼主アパートマンション名") : building);
         }
         if (cell("お届け先名").isEmpty()) Refuse(row, QStringLiteral("お届け先名がありません"));
-        if (cell("お届け先住所").isEmpty()) Refuse(row, QStringLiteral("お届け先住所がありません"));
+        if (street.isEmpty()) Refuse(row, QStringLiteral("お届け先住所がありません"));
         row.values = slip.Values();
         MendRow(*columns_, row, true);
         return row;
@@ -321,7 +343,6 @@ public:
         if (!first) return std::nullopt;
         OrderRow row;
         row.line = first->line;
-        row.error = first->refusal;
         const auto cell = [&](const CsvRecord& r, const char* name) {
             return header_.Cell(r.fields, QString::fromUtf8(name));
         };
@@ -330,8 +351,7 @@ public:
         QStringList items;
         CsvRecord record = *first;
         for (;;) {
-            if (row.error.isEmpty() && !record.refusal.isEmpty()) row.error = record.refusal;
-            if (row.error.isEmpty() && header_.Overflows(record.fields)) row.error = kTooManyCells;
+            if (row.error.isEmpty()) row.error = Malformed(record);
             const QString item = cell(record, "Lineitem name");
             const int quantity = ToHalfWidth(cell(record, "Lineitem quantity")).toInt();
             if (!item.isEmpty()) items << (quantity > 1 ? QStringLiteral("%1 ×%2").arg(item).arg(quantity) : item);
@@ -354,7 +374,8 @@ public:
         if (province.isEmpty()) province = cell(order, "Shipping Province");
         const QString prefecture = PrefectureOf(province);
         QString street = cell(order, "Shipping City") + cell(order, "Shipping Address1");
-        if (!street.startsWith(prefecture)) street.prepend(prefecture);
+        if (street.isEmpty()) street = FilledAddress(cell(order, "Shipping Zip").remove(u'\''), row);
+        else if (!street.startsWith(prefecture)) street.prepend(prefecture);
         QString tooLong;
         slip.SetLines(QStringLiteral("お届け先 住所 １"),
                       SplitAddress(street, cell(order, "Shipping Address2"), cell(order, "Shipping Company"),
@@ -367,7 +388,7 @@ public:
             else if (row.error.isEmpty()) row.error = QStringLiteral("代金引換の合計「%1」は円の金額ではありません").arg(cell(order, "Total"));
         }
         if (row.error.isEmpty() && !tooLong.isEmpty()) row.error = tooLong;
-        if (row.error.isEmpty() && (cell(order, "Shipping Name").isEmpty() || street == prefecture))
+        if (row.error.isEmpty() && (cell(order, "Shipping Name").isEmpty() || street.isEmpty() || street == prefecture))
             row.error = QStringLiteral("注文 %1 に配送先がありません").arg(row.reference);
         row.values = slip.Values();
         MendRow(*columns_, row, true);

@@ -121,6 +121,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
     orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
+    if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
     const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
     if (widths) {
         orders.widths = *widths;
