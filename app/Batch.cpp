@@ -82,7 +82,7 @@ QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
         } else {
             DocumentFile file = ReadDocumentFile(path);
             if (!file.refusal.isEmpty()) return file.refusal;
-            each({Shown(path), std::move(file.lines), nullptr, {}, {}, {}});
+            each({Shown(path), std::move(file.lines), nullptr, {}, {}, {}, {}});
         }
     }
     return {};

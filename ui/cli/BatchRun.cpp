@@ -102,7 +102,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
                                  o.skipIssued};
 
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
-    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}};
+    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
     int count = 0;
     const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });
     if (!error.isEmpty()) {
