@@ -265,7 +265,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         refusal = Refusal({});
         if (!refusal.isEmpty()) return refusal;
 
-        output.Print(session_, Face());
+        output.Print(session_, Face(), measure_);
         return Refusal({});
     } catch (const AlreadyIssued& e) {
         // The question the log asked goes unanswered: the run says what it found instead.
