@@ -32,8 +32,7 @@ public:
         row.reference = cell(first, "order-id");
         ListedOrder order;
         for (const CsvRecord& record : *records) {
-            if (row.error.isEmpty()) row.error = record.refusal;
-            if (row.error.isEmpty() && header_.Overflows(record.fields)) row.error = kTooManyCells;
+            if (row.error.isEmpty()) row.error = Malformed(record);
             const QString item = cell(record, "product-name");
             const int quantity = ToHalfWidth(cell(record, "quantity-purchased")).toInt();
             if (!item.isEmpty()) order.items << (quantity > 1 ? QStringLiteral("%1 ×%2").arg(item).arg(quantity) : item);
@@ -46,7 +45,7 @@ public:
         order.company = cell(first, "ship-address-3");
         order.cashOnDelivery = cell(first, "cod-collectible-amount");
         order.cashColumn = QStringLiteral("cod-collectible-amount");
-        FillSlip(order, paper_, widths_, row);
+        Fill(std::move(order), row);
         return row;
     }
 };

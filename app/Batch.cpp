@@ -5,6 +5,7 @@
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/PostcodeHandlers.h"
+#include "app/RepeatedOrders.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
 #include "delivery/DeliveryPostcodes.h"
@@ -80,11 +81,16 @@ QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
             QString error;
             const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error);
             if (!reader) return Shown(path) + QStringLiteral(": ") + error;
-            while (const std::optional<OrderRow> row = reader->Next()) each(SlipOfOrder(path, *reader, *row));
+            reader->FillAddressesFrom(orders.fillFrom);
+            RepeatedOrders repeated;
+            while (std::optional<OrderRow> row = reader->Next()) {
+                repeated.Mark(*row);
+                each(SlipOfOrder(path, *reader, *row));
+            }
         } else {
             DocumentFile file = ReadDocumentFile(path);
             if (!file.refusal.isEmpty()) return file.refusal;
-            each({Shown(path), std::move(file.lines), nullptr, {}, {}, {}});
+            each({Shown(path), std::move(file.lines), nullptr, {}, {}, {}, {}});
         }
     }
     return {};
@@ -99,7 +105,7 @@ QVector<BatchSlip> ReadBatchFiles(const QStringList& paths, QString* error) {
 
 BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const OrderRow& row) {
     return {QStringLiteral("%1:%2").arg(Shown(path)).arg(row.line), {}, reader.Columns(), row.values, row.error,
-            row.notes};
+            row.notes, row.reference};
 }
 
 SlipWidths SlipWidthsOf(const Session& s) {
@@ -246,7 +252,11 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
     // A list run again finds the rows it printed before, numbered or not.
-    if (auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get())) log->MatchUnnumbered(slip.columns != nullptr);
+    auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get());
+    if (log) {
+        log->MatchUnnumbered(slip.columns != nullptr);
+        log->ForOrder(slip.orderNumber);
+    }
     dialogs_.Take();
     try {
         QString refusal = SelectPaperOf(slip, &output);
@@ -266,8 +276,9 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         output.Print(session_, Face(), measure_);
         return Refusal({});
     } catch (const AlreadyIssued& e) {
-        if (!settings_.skipIssued) return Refusal(e.message());
+        // The question the log asked goes unanswered: the run says what it found instead.
         dialogs_.Take();
+        if (!settings_.skipIssued) return Refusal(log && !log->Declined().isEmpty() ? log->Declined() : e.message());
         warnings_ << QStringLiteral("発行済みのため飛ばしました");
         ++skipped_;
         return {};

@@ -43,6 +43,7 @@ struct BatchSlip {
     QStringList row;
     QString refusal;  // a row the file's syntax breaks
     QStringList notes;  // what was mended in the row or cannot be shown; the slip still prints
+    QString orderNumber;  // the shop's own number of the order, for a row of an order list that gives one
 };
 
 // The slip of an order list's row; `path` names the file in messages.
@@ -53,11 +54,13 @@ BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const Orde
 SlipWidths SlipWidthsOf(const Session& session);
 
 // How the order lists among the files are read: in the format given or the one their header
-// shows, their rows on `paper` (a delivery paper's name) fitted to `widths`.
+// shows, their rows on `paper` (a delivery paper's name) fitted to `widths`; rows that repeat an
+// earlier row of their file are noted.
 struct OrderOptions {
     std::optional<OrderFormat> format;
     QString paper;
     SlipWidths widths;
+    std::shared_ptr<const PostcodeIndex> fillFrom;  // fills the rows' empty addresses; null: not
 };
 
 // Hands each slip of the files to `each` in order, one at a time, so that files of any length

@@ -1,6 +1,8 @@
 #include "app/BatchOutputs.h"
 
-#include "app/PreviewHandlers.h"
+#include "delivery/DeliveryChain.h"
+#include "layout/PaperList.h"
+#include "receipt/ReceiptChain.h"
 #include "base/AppError.h"
 #include "ledger/LedgerIssueLog.h"
 #include "printing/IssueLog.h"
@@ -40,7 +42,10 @@ PrinterDevice JpegSlips::Device(Session& session) {
 
 void JpegSlips::Print(Session& session, const QString& face, const MeasuringPort&) {
     session.preview.Surface().SetFontFace(face);
-    PreviewShownPage(session);
+    // The preview without the window's box about a postcode that disagrees with its address: the
+    // run has already warned of it, and the slip is written as the PDF and the printer print it.
+    if (session.CurrentPaperKind == PaperKind::Delivery) PreviewDeliverySlip(session);
+    else PreviewReceipt(session);
     const QString name = QStringLiteral("%1_%2.jpg").arg(written_ + 1, 4, 10, QLatin1Char('0')).arg(ProposedImageName(session));
     WriteJpeg(session.preview.Image(), QDir(folder_).filePath(name), 60);
     ++written_;

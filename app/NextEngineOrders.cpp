@@ -24,8 +24,7 @@ public:
         row.reference = cell(first, {"店舗伝票番号"});
         ListedOrder order;
         for (const CsvRecord& record : *records) {
-            if (row.error.isEmpty()) row.error = record.refusal;
-            if (row.error.isEmpty() && header_.Overflows(record.fields)) row.error = kTooManyCells;
+            if (row.error.isEmpty()) row.error = Malformed(record);
             const QString item = cell(record, {"商品名"});
             const int quantity = ToHalfWidth(cell(record, {"受注数量"})).toInt();
             if (!item.isEmpty()) order.items << (quantity > 1 ? QStringLiteral("%1 ×%2").arg(item).arg(quantity) : item);
@@ -42,7 +41,7 @@ public:
         order.deliveryDay = cell(first, {"日付指定"});
         order.deliveryDayColumn = QStringLiteral("日付指定");
         order.timeSlotCode = cell(first, {"時間帯指定"});
-        FillSlip(order, paper_, widths_, row);
+        Fill(std::move(order), row);
         return row;
     }
 };

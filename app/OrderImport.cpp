@@ -1,5 +1,6 @@
 #include "app/OrderImport.h"
 
+#include "app/RepeatedOrders.h"
 #include "base/AppError.h"
 #include "ledger/LedgerEntry.h"
 
@@ -23,7 +24,10 @@ bool OrderImport::Load(const QString& path, std::optional<OrderFormat> format, c
     if (record.open(QIODevice::ReadOnly))
         for (const QByteArray& line : record.readAll().split('\n'))
             if (!line.trimmed().isEmpty()) printedLines_ << line.trimmed().toInt();
+    reader->FillAddressesFrom(fillFrom_);
+    RepeatedOrders repeated;
     while (std::optional<OrderRow> row = reader->Next()) {
+        repeated.Mark(*row);
         if (printedLines_.contains(row->line)) {
             ++skipped_;
             continue;
@@ -47,8 +51,8 @@ QString OrderImport::Field(int row, const QString& caption) const {
 BatchSlip OrderImport::SlipOf(int row) const {
     const ImportedRow& r = rows_[row];
     const QString origin = QStringLiteral("%1:%2").arg(QDir::toNativeSeparators(path_)).arg(r.order.line);
-    if (!r.document.isEmpty()) return {origin, r.document, nullptr, {}, {}, r.order.notes};
-    return {origin, {}, columns_, r.order.values, r.order.error, r.order.notes};
+    if (!r.document.isEmpty()) return {origin, r.document, nullptr, {}, {}, r.order.notes, r.order.reference};
+    return {origin, {}, columns_, r.order.values, r.order.error, r.order.notes, r.order.reference};
 }
 
 void OrderImport::TakeEdited(int row, const QStringList& document) {

@@ -26,8 +26,11 @@ class OrderImport {
 public:
     // Reads the whole list (it is shown as a table); rows this file has printed before are left
     // out and counted in Skipped(). False with the reason in *error when the file cannot be read.
+    // Rows that repeat an earlier row of the file (its order number or its whole slip) are noted.
     bool Load(const QString& path, std::optional<OrderFormat> format, const QString& paper, const SlipWidths& widths,
               const QString& recordFolder, QString* error);
+    // The rows read next have their empty addresses filled from their postcodes; null: not.
+    void FillAddressesFrom(std::shared_ptr<const PostcodeIndex> postcodes) { fillFrom_ = std::move(postcodes); }
 
     const QString& Path() const { return path_; }
     OrderFormat Format() const { return format_; }
@@ -54,6 +57,7 @@ private:
     QString sha256_;
     OrderFormat format_ = OrderFormat::Captions;
     std::shared_ptr<const CsvColumns> columns_;
+    std::shared_ptr<const PostcodeIndex> fillFrom_;
     QVector<ImportedRow> rows_;
     QList<int> printedLines_;  // of this file, from the record and this session
     int skipped_ = 0;

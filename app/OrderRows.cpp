@@ -3,6 +3,7 @@
 #include "app/OrderFixUps.h"
 #include "app/ShopOrders.h"
 #include "base/TextHelpers.h"
+#include "postcode/PostcodeIndex.h"
 
 #include <QDate>
 #include <QHash>
@@ -33,6 +34,7 @@ public:
         std::optional<CsvRecord> record = records_->Next();
         if (!record) return std::nullopt;
         OrderRow row{record->line, record->fields, {}, {}, {}, record->refusal};
+        if (row.error.isEmpty() && record->fields.size() < columns_->fields.size()) row.error = kTooFewCells;
         MendRow(*columns_, row, false);
         return row;
     }
@@ -54,8 +56,7 @@ public:
         if (!record) return std::nullopt;
         OrderRow row;
         row.line = record->line;
-        row.error = record->refusal;
-        if (row.error.isEmpty() && header_.Overflows(record->fields)) row.error = kTooManyCells;
+        row.error = Malformed(*record);
         const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
         row.reference = cell("お客様管理番号");
 
@@ -75,9 +76,11 @@ public:
         slip.Set(QStringLiteral("お届け先 氏名"), cell("お届け先名"));
         QString company = cell("お届け先会社・部門１");
         if (!cell("お届け先会社・部門２").isEmpty()) company += u' ' + cell("お届け先会社・部門２");
+        QString street = cell("お届け先住所");
+        if (street.isEmpty()) street = FilledAddress(cell("お届け先郵便番号"), row);
         QString tooLong;
         slip.SetLines(QStringLiteral("お届け先 住所 １"),
-                      SplitAddress(cell("お届け先住所"), cell("お届け先アパートマンション名"), company.trimmed(),
+                      SplitAddress(street, cell("お届け先アパートマンション名"), company.trimmed(),
                                    widths_.address, &tooLong));
         Refuse(row, tooLong);
         QStringList items;
@@ -98,7 +101,7 @@ public:
             slip.Set(QStringLiteral("発送元 住所２"), building.isEmpty() ? cell("ご依頼主アパートマンション名") : building);
         }
         if (cell("お届け先名").isEmpty()) Refuse(row, QStringLiteral("お届け先名がありません"));
-        if (cell("お届け先住所").isEmpty()) Refuse(row, QStringLiteral("お届け先住所がありません"));
+        if (street.isEmpty()) Refuse(row, QStringLiteral("お届け先住所がありません"));
         row.values = slip.Values();
         MendRow(*columns_, row, true);
         return row;
@@ -179,7 +182,6 @@ public:
         if (!first) return std::nullopt;
         OrderRow row;
         row.line = first->line;
-        row.error = first->refusal;
         const auto cell = [&](const CsvRecord& r, const char* name) {
             return header_.Cell(r.fields, QString::fromUtf8(name));
         };
@@ -188,8 +190,7 @@ public:
         QStringList items;
         CsvRecord record = *first;
         for (;;) {
-            if (row.error.isEmpty() && !record.refusal.isEmpty()) row.error = record.refusal;
-            if (row.error.isEmpty() && header_.Overflows(record.fields)) row.error = kTooManyCells;
+            if (row.error.isEmpty()) row.error = Malformed(record);
             const QString item = cell(record, "Lineitem name");
             const int quantity = ToHalfWidth(cell(record, "Lineitem quantity")).toInt();
             if (!item.isEmpty()) items << (quantity > 1 ? QStringLiteral("%1 ×%2").arg(item).arg(quantity) : item);
@@ -211,7 +212,8 @@ public:
         if (province.isEmpty()) province = cell(order, "Shipping Province");
         const QString prefecture = PrefectureOf(province);
         QString street = cell(order, "Shipping City") + cell(order, "Shipping Address1");
-        if (!street.startsWith(prefecture)) street.prepend(prefecture);
+        if (street.isEmpty()) street = FilledAddress(cell(order, "Shipping Zip"), row);
+        else if (!street.startsWith(prefecture)) street.prepend(prefecture);
         QString tooLong;
         slip.SetLines(QStringLiteral("お届け先 住所 １"),
                       SplitAddress(street, cell(order, "Shipping Address2"), cell(order, "Shipping Company"),
@@ -224,7 +226,7 @@ public:
             else if (row.error.isEmpty()) row.error = QStringLiteral("代金引換の合計「%1」は円の金額ではありません").arg(cell(order, "Total"));
         }
         if (row.error.isEmpty() && !tooLong.isEmpty()) row.error = tooLong;
-        if (row.error.isEmpty() && (cell(order, "Shipping Name").isEmpty() || street == prefecture))
+        if (row.error.isEmpty() && (cell(order, "Shipping Name").isEmpty() || street.isEmpty() || street == prefecture))
             row.error = QStringLiteral("注文 %1 に配送先がありません").arg(row.reference);
         row.values = slip.Values();
         MendRow(*columns_, row, true);

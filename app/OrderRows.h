@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <memory>
+
+class PostcodeIndex;
 #include <optional>
 
 // Order lists turned into delivery slips, one row at a time: the carriers' exchange layout
@@ -43,10 +45,14 @@ public:
     const std::shared_ptr<const CsvColumns>& Columns() const { return columns_; }
     // The next slip; nothing at the end of the file.
     virtual std::optional<OrderRow> Next() = 0;
+    // The recipient's empty address of the rows filled from their postcode before the rows are
+    // checked (the shop's lists; a caption CSV's rows are filled on their page).
+    void FillAddressesFrom(std::shared_ptr<const PostcodeIndex> postcodes) { postcodes_ = std::move(postcodes); }
 
 protected:
     OrderFormat format_ = OrderFormat::Captions;
     std::shared_ptr<const CsvColumns> columns_;
+    std::shared_ptr<const PostcodeIndex> postcodes_;
 };
 
 // The file as `format` reads it, or as its header row shows when none is given. Rows of every

@@ -172,13 +172,10 @@ QStringList FillEmptyAddresses(Session& s) {
     if (!s.postcodes) return notes;
     for (const PostcodeBlock& b : Blocks().mid(0, 2)) {
         if (!s.controls.Text(b.lines.first()).isEmpty()) continue;
-        const QVector<PostcodeEntry> entries = s.postcodes->Find(s.controls.Text(Name(b.postcode)));
-        QSet<QString> addresses;
-        for (const PostcodeEntry& e : entries) addresses.insert(e.Address());
-        if (addresses.size() == 1) s.controls.SetText(b.lines.first(), entries.first().Address());
-        if (addresses.size() > 1)
-            notes << QStringLiteral("〒%1 は住所が一つに決まらないため、住所を埋めていません")
-                         .arg(FormatPostcode(entries.first().code));
+        QString note;
+        const QString address = FillingAddress(*s.postcodes, s.controls.Text(Name(b.postcode)), &note);
+        if (!address.isEmpty()) s.controls.SetText(b.lines.first(), address);
+        if (!note.isEmpty()) notes << note;
     }
     return notes;
 }

@@ -20,7 +20,8 @@ void UpdatePostcodeData(Session& session);
 QStringList PostcodeDataLines(const Session& session);
 
 // The first address line of the recipient and the shipper, where empty, from their postcodes
-// (tobaro-print --fill-address). Returns a note for each postcode whose towns differ, left empty.
+// (tobaro-print --fill-address). Returns a note for each postcode whose towns differ or that the
+// index lacks, left empty.
 QStringList FillEmptyAddresses(Session& session);
 
 // A postcode typed into a postcode field fills its address (or offers it, see the README);

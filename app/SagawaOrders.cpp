@@ -25,8 +25,7 @@ public:
         const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
         OrderRow row;
         row.line = record->line;
-        row.error = record->refusal;
-        if (row.error.isEmpty() && header_.Overflows(record->fields)) row.error = kTooManyCells;
+        row.error = Malformed(*record);
         row.reference = cell("お客様管理番号");
 
         ListedOrder order;
@@ -49,7 +48,7 @@ public:
         order.shipperPhone = cell("ご依頼主電話番号");
         order.shipperStreet = cell("ご依頼主住所１");
         order.shipperBuilding = cell("ご依頼主住所２");
-        FillSlip(order, paper_, widths_, row);
+        Fill(std::move(order), row);
         return row;
     }
 };

@@ -1,6 +1,9 @@
 #include "app/ShopOrders.h"
 
 #include "app/OrderFixUps.h"
+#include "postcode/PostcodeIndex.h"
+
+#include "app/OrderFixUps.h"
 #include "base/TextHelpers.h"
 
 #include <QRegularExpression>
@@ -41,6 +44,29 @@ QStringList AddressLines(const ListedOrder& order, int width, QString* error) {
 }  // namespace
 
 const QString kTooManyCells = QStringLiteral("列の数が見出しより多くなっています");
+const QString kTooFewCells = QStringLiteral("列の数が見出しより少なくなっています（行が途中で切れています）");
+
+QString ShopOrders::Malformed(const CsvRecord& record) const {
+    if (!record.refusal.isEmpty()) return record.refusal;
+    if (header_.Overflows(record.fields)) return kTooManyCells;
+    if (header_.Short(record.fields)) return kTooFewCells;
+    return {};
+}
+
+QString ShopOrders::FilledAddress(const QString& postcode, OrderRow& row) const {
+    if (!postcodes_) return {};
+    QStringList ignored;
+    QString note;
+    const QString address = FillingAddress(*postcodes_, RestorePostcode(Unquoted(postcode), &ignored, {}), &note);
+    if (!note.isEmpty()) row.notes << note;
+    return address;
+}
+
+void ShopOrders::Fill(ListedOrder order, OrderRow& row) const {
+    if (order.street.trimmed().isEmpty() && order.givenLines.join(QString()).trimmed().isEmpty())
+        order.street = FilledAddress(order.postcode, row);
+    FillSlip(order, paper_, widths_, row);
+}
 
 Header::Header(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) index_.insert(NameKey(names[i]), i);

@@ -34,6 +34,8 @@ public:
     QStringList Missing(const QStringList& names) const;
     // Cells beyond the header's columns that hold something.
     bool Overflows(const QStringList& fields) const;
+    // Fewer cells than the header has columns: the row was cut short.
+    bool Short(const QStringList& fields) const { return fields.size() < size_; }
 
 private:
     // The readers ask by the same few names on every row: each is compared once.
@@ -44,8 +46,9 @@ private:
     int size_ = 0;
 };
 
-// Why a row with more cells than the header has is refused.
+// Why a row with more, or fewer, cells than the header has is refused.
 extern const QString kTooManyCells;
+extern const QString kTooFewCells;
 
 // The delivery slip's fields that the shops' rows fill, "用紙" first.
 const QStringList& SlipCaptions();
@@ -99,24 +102,6 @@ struct ShopList {
     SlipWidths widths;
 };
 
-// A shop's list, read by its column names into the delivery slip's fields on one paper.
-class ShopOrders : public OrderReader {
-protected:
-    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
-               const QString& paper, const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
-        format_ = format;
-        columns_ = SlipColumns();
-    }
-    ShopOrders(OrderFormat format, ShopList list)
-        : ShopOrders(format, std::move(list.records), list.header, list.paper, list.widths) {}
-
-    RecordSource records_;
-    Header header_;
-    QString paper_;
-    SlipWidths widths_;
-};
-
 // A carrier's time slot code and the slot it stands for.
 struct SlotCode {
     const char* code;
@@ -153,6 +138,31 @@ struct ListedOrder {
 // The order as a slip on `paper`: address lines within the widths, items on their lines, amounts,
 // dates and the time slot checked; whatever cannot go in refuses the row (the first reason stays).
 void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& widths, OrderRow& row);
+
+// A shop's list, read by its column names into the delivery slip's fields on one paper.
+class ShopOrders : public OrderReader {
+protected:
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+               const QString& paper, const SlipWidths& widths)
+        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        format_ = format;
+        columns_ = SlipColumns();
+    }
+    ShopOrders(OrderFormat format, ShopList list)
+        : ShopOrders(format, std::move(list.records), list.header, list.paper, list.widths) {}
+    // Why the record cannot be read as a row of the header, if it cannot.
+    QString Malformed(const CsvRecord& record) const;
+    // The address of the postcode for an empty one, when addresses are filled; a postcode that
+    // gives none is noted.
+    QString FilledAddress(const QString& postcode, OrderRow& row) const;
+    // The order as a slip on the list's paper, its empty address filled first when addresses are.
+    void Fill(ListedOrder order, OrderRow& row) const;
+
+    RecordSource records_;
+    Header header_;
+    QString paper_;
+    SlipWidths widths_;
+};
 
 // A date of a list: 2024/5/20, 2024-05-20 or 20240520 (as a spreadsheet may leave it).
 std::optional<QDate> ListDate(const QString& cell);

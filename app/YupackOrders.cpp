@@ -25,8 +25,7 @@ public:
         const auto cell = [&](std::initializer_list<const char*> names) { return header_.Cell(record->fields, names); };
         OrderRow row;
         row.line = record->line;
-        row.error = record->refusal;
-        if (row.error.isEmpty() && header_.Overflows(record->fields)) row.error = kTooManyCells;
+        row.error = Malformed(*record);
         row.reference = cell({"お客様側管理番号"});
 
         ListedOrder order;
@@ -49,7 +48,7 @@ public:
         order.shipperPhone = cell({"ご依頼主 電話番号"});
         order.shipperStreet = cell({"ご依頼主 住所1"}) + cell({"ご依頼主 住所2"});
         order.shipperBuilding = cell({"ご依頼主 住所3"});
-        FillSlip(order, paper_, widths_, row);
+        Fill(std::move(order), row);
         return row;
     }
 };

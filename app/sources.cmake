@@ -18,6 +18,7 @@ target_sources(tobaro_core PRIVATE
   app/PdfExport.cpp app/PdfExport.h
   app/PostcodeHandlers.cpp app/PostcodeHandlers.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
+  app/RepeatedOrders.cpp app/RepeatedOrders.h
   app/SagawaOrders.cpp
   app/ShellHandlers.cpp app/ShellHandlers.h
   app/Settings.cpp app/Settings.h

@@ -23,7 +23,8 @@ void EachField(Stream& s, Entry& e, Optional optional) {
       << e.counterpart << e.shipper;
     for (auto* value : {&e.amount, &e.standardNet, &e.standardTax, &e.reducedNet, &e.reducedTax}) optional(s, *value);
     s << e.standardRate << e.reducedRate << e.proviso << e.issuerName << e.issuerAddress << e.issuerRegistration
-      << e.documentLines << e.pdfFile << e.pdfSha256 << e.pdfPage << e.reason << e.operatorName;
+      << e.documentLines << e.pdfFile << e.pdfSha256 << e.pdfPage << e.reason << e.operatorName << e.orderNumber
+      << e.hashVersion;
 }
 
 // The fields read back through the writer's list: "<<" on it reads.

@@ -19,14 +19,25 @@ QString Optional(const std::optional<qint64>& v) { return v ? QString::number(*v
 QString ChainHash(const LedgerEntry& e) {
     // Fields separated by a unit separator, which no field holds, so that no two rows of
     // different content give the same text.
-    const QStringList fields{
+    QStringList fields{
         QString::number(e.number), e.issuedAt, e.user, e.host, e.action, Optional(e.refersTo), e.kind, e.paper,
         e.layoutFile, e.layoutSha256, e.output, e.slipNumber, e.documentDate, e.counterpart, e.shipper,
         Optional(e.amount), e.standardRate, Optional(e.standardNet), Optional(e.standardTax), e.reducedRate,
         Optional(e.reducedNet), Optional(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress,
         e.issuerRegistration, e.documentLines, e.pdfFile, e.pdfSha256, QString::number(e.pdfPage), e.reason,
-        e.operatorName, e.receiptComplete ? QString::number(*e.receiptComplete) : QStringLiteral("-"),
-        e.previousHash};
+        e.operatorName, e.receiptComplete ? QString::number(*e.receiptComplete) : QStringLiteral("-")};
+    switch (e.hashVersion) {
+    case 1:
+        // Rows of the first version had no order number.
+        if (!e.orderNumber.isEmpty()) return {};
+        break;
+    case 2:
+        fields << QString::number(e.hashVersion) << e.orderNumber;
+        break;
+    default:
+        return {};
+    }
+    fields << e.previousHash;
     return Sha256Hex(fields.join(QChar(0x1f)).toUtf8());
 }
 

@@ -18,6 +18,11 @@ inline const QString Void = QStringLiteral("void");
 // "発行", "再発行", "取消" for an action's code.
 QString ActionCaption(const QString& action);
 
+// Which fields a row's hash covers. Each row keeps the version it was hashed by and is checked
+// by it, so that a field added later neither breaks the rows before it nor stays outside the
+// hash of the rows after it. 1: the first rows; 2: also the order number and the version.
+constexpr int kLedgerHashVersion = 2;
+
 struct LedgerEntry {
     qint64 number = 0;     // the issue number, given by the ledger when the row is added
     QString issuedAt;      // ISO 8601 with the offset: 2026-12-17T10:15:00+09:00
@@ -46,12 +51,15 @@ struct LedgerEntry {
     QString reason;         // a void's reason
     QString operatorName;   // who voided
     std::optional<bool> receiptComplete;  // whether the receipt held every item the invoice rules ask
+    QString orderNumber;    // the order's own number in a shop's order list; empty for other slips
+    int hashVersion = kLedgerHashVersion;
     QString previousHash;
     QString hash;
 };
 
 // The SHA-256 (hex) of the row's content joined to the previous row's hash: what the chain
-// checks. Every field but the hash itself takes part.
+// checks. Every field of the row's hash version but the hash itself takes part; empty for a
+// version this program does not know, which then matches no hash.
 QString ChainHash(const LedgerEntry& entry);
 
 // Hex SHA-256 of bytes and of a file's content (empty when it cannot be read).

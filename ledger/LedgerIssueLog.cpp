@@ -67,10 +67,35 @@ bool LedgerIssueLog::Prepare(Session& s, const QString& output) {
     }
 }
 
+QString LedgerIssueLog::IssuedBefore(const QString& what, qint64 number) {
+    return QStringLiteral("%1 は発行済みです（発行番号 %2）。印刷しませんでした。\n"
+                          "再発行は、ウィンドウの「表示 → 発行台帳」で発行番号 %2 の行を選び、「再発行として印刷」で印刷できます。")
+        .arg(what)
+        .arg(number);
+}
+
+bool LedgerIssueLog::OrderIssued(LedgerStore& store, const QString& orderNumber) {
+    if (orderNumber.isEmpty()) return false;
+    const QString what = QStringLiteral("注文番号 %1").arg(orderNumber);
+    if (const auto page = heldOrders_.constFind(orderNumber); page != heldOrders_.cend()) {
+        declined_ = QStringLiteral("%1 はこの PDF の %2 ページ目に出力済みです。印刷しませんでした。").arg(what).arg(*page);
+        return true;
+    }
+    for (const LedgerEntry& e : store.WithOrderNumber(orderNumber)) {
+        const qint64 original = e.refersTo.value_or(e.number);
+        if (store.Voided(original)) continue;
+        declined_ = IssuedBefore(what, original);
+        return true;
+    }
+    return false;
+}
+
 bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
     LedgerStore& store = Store();
     CheckRoom();
     LedgerEntry entry = EntryOfPage(s, output);
+    entry.orderNumber = orderNumber_;
+    declined_.clear();
     s.reissueMark = false;
     reissued_.reset();
     if (reissueOf_) {
@@ -84,6 +109,7 @@ bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
                                .arg(original->paper));
         return Reissue(s, std::move(entry), *original);
     }
+    if (OrderIssued(store, entry.orderNumber)) return false;
     if (entry.slipNumber.isEmpty() && !matchUnnumbered_) return Keep(std::move(entry));
     const QVector<LedgerEntry> issued = entry.slipNumber.isEmpty() ? store.UnnumberedWithLines(entry.documentLines)
                                                                    : store.WithSlipNumber(entry.slipNumber);
@@ -100,7 +126,10 @@ bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
                                                          .arg(slip)
                                                          .arg(number),
                                                      MessageIcon::Question, MessageButtons::YesNo});
-        if (answer != MessageAnswer::Yes) return false;
+        if (answer != MessageAnswer::Yes) {
+            declined_ = IssuedBefore(slip, number);
+            return false;
+        }
         return Reissue(s, std::move(entry), store.Row(number).value_or(*same));
     }
     // A slip without a number whose like was voided is issued anew.
@@ -123,7 +152,13 @@ bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
                                .arg(s.ReceiptDate.date().toString(QStringLiteral("yyyy-MM-dd"))));
         return PrepareRow(s, output);
     }
-    if (answer != MessageAnswer::No) return false;
+    if (answer != MessageAnswer::No) {
+        declined_ = QStringLiteral("伝票番号 %1 は別の内容で発行済みです（発行番号 %2）。同じ番号では印刷しませんでした。\n"
+                                   "伝票番号を変えるか空けて印刷してください。")
+                        .arg(entry.slipNumber)
+                        .arg(issued.front().number);
+        return false;
+    }
     return Keep(std::move(entry));
 }
 
@@ -147,6 +182,7 @@ LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
     LedgerEntry printed = EntryOfPage(s, prepared_->output);
     printed.action = prepared_->action;
     printed.refersTo = prepared_->refersTo;
+    printed.orderNumber = prepared_->orderNumber;
     prepared_.reset();
     if (printed.action != LedgerAction::Reissue || !reissued_) return printed;
     LedgerEntry entry = *reissued_;
@@ -154,6 +190,7 @@ LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
     entry.number = 0;
     entry.action = LedgerAction::Reissue;
     entry.refersTo = printed.refersTo;
+    entry.hashVersion = kLedgerHashVersion;  // the copy is a new row, hashed as rows are now
     for (QString LedgerEntry::*field : {&LedgerEntry::issuedAt, &LedgerEntry::user, &LedgerEntry::host,
                                         &LedgerEntry::output, &LedgerEntry::paper, &LedgerEntry::layoutFile,
                                         &LedgerEntry::layoutSha256})
@@ -198,6 +235,7 @@ void LedgerIssueLog::Hold(Session& s) {
         LedgerEntry entry = AsPrinted(s);
         entry.pdfPage = static_cast<int>(held_.Size() + 1);
         held_.Add(entry);
+        if (!entry.orderNumber.isEmpty()) heldOrders_.insert(entry.orderNumber, entry.pdfPage);
     }
     s.reissueMark = false;
 }
@@ -206,6 +244,7 @@ void LedgerIssueLog::RecordHeld(const QString& pdfFile) {
     const qint64 count = held_.Size();
     if (count == 0) return;
     const std::unique_ptr<HeldRows::Reader> rows = held_.Take();
+    heldOrders_.clear();
     try {
         const std::pair<QString, QString> kept = KeepPdf(pdfFile);
         Store().AppendEach(count, [&] {
@@ -256,6 +295,7 @@ LedgerEntry VoidRow(LedgerStore& store, qint64 number, const QString& reason, co
     LedgerEntry entry = *store.Row(original);
     entry.action = LedgerAction::Void;
     entry.refersTo = original;
+    entry.hashVersion = kLedgerHashVersion;
     entry.issuedAt = TimeWithOffset(now);
     entry.user = CurrentUser();
     entry.host = CurrentHost();

@@ -5,6 +5,7 @@
 #include "printing/IssueLog.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QVector>
 
 #include <memory>
@@ -32,6 +33,13 @@ public:
     // is often wanted twice.
     void MatchUnnumbered(bool on) { matchUnnumbered_ = on; }
 
+    // The shop's order number of the slips prepared next (empty: none). An order issued before,
+    // on any paper, is declined: an order is shipped once.
+    void ForOrder(const QString& orderNumber) { orderNumber_ = orderNumber; }
+
+    // Why the last slip prepared was declined, and how to reissue it: for a run that cannot ask.
+    const QString& Declined() const { return declined_; }
+
     // The next slip prepared is a reissue of row `original`, asked for in the ledger window: no
     // question, the mark on. Nothing: back to asking.
     void ReissueNext(std::optional<qint64> original) { reissueOf_ = original; }
@@ -56,6 +64,11 @@ private:
     // The slip of the page is prepared as it is; or as a reissue of `original`, with the mark.
     bool Keep(LedgerEntry entry);
     bool Reissue(Session& session, LedgerEntry entry, const LedgerEntry& original);
+    // The message of a slip declined as issued before as row `number`.
+    QString IssuedBefore(const QString& what, qint64 number);
+    // Whether the order was issued before (a row not voided, or a page waiting in the PDF); sets
+    // the message.
+    bool OrderIssued(LedgerStore& store, const QString& orderNumber);
     // The file kept in the ledger's folder under its own hash: "pdf/<sha256>.pdf".
     // AppError when it cannot be kept. Returns its path relative to the ledger's folder and its hash.
     std::pair<QString, QString> KeepPdf(const QString& pdfFile);
@@ -71,6 +84,9 @@ private:
     QElapsedTimer roomChecked_;  // since the folder last had room
     bool failed_ = false;
     bool matchUnnumbered_ = false;
+    QString orderNumber_;
+    QString declined_;
+    QHash<QString, int> heldOrders_;  // the order numbers of the held rows, with their pages
 };
 
 // AppError naming the ledger's folder (ending with a separator) when no file can be made there,

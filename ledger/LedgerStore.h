@@ -65,6 +65,8 @@ public:
     // The issued rows (and reissues) without a slip number whose document is `documentLines`,
     // oldest first.
     virtual QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) = 0;
+    // The issued rows (and reissues) of the shop's order with that number, oldest first.
+    virtual QVector<LedgerEntry> WithOrderNumber(const QString& orderNumber) = 0;
     // The highest sequence of the slip numbers "yymmdd-NN" issued for that date; 0 when none.
     virtual int HighestSequence(const QDate& date) = 0;
     // Whether a void points to the row.

@@ -57,6 +57,12 @@ const QVector<QStringList>& Migrations() {
         QStringLiteral("CREATE TABLE ledger_month_totals (month VARCHAR(7) PRIMARY KEY, slips BIGINT NOT NULL, "
                        "amount BIGINT NOT NULL, standard_net BIGINT NOT NULL, standard_tax BIGINT NOT NULL, "
                        "reduced_net BIGINT NOT NULL, reduced_tax BIGINT NOT NULL)"),
+    }, {
+        // The order's own number of a slip from a shop's order list, so that the order is found
+        // however it was printed; the rows before keep hashes of the first version.
+        QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN hash_version INTEGER NOT NULL DEFAULT 1"),
+        QStringLiteral("CREATE INDEX ledger_rows_order ON ledger_rows (order_number)"),
     }};
     return migrations;
 }
@@ -66,7 +72,7 @@ const QString kColumns = QStringLiteral(
     "output, slip_number, document_date, counterpart, shipper, amount, standard_rate, standard_net, standard_tax, "
     "reduced_rate, reduced_net, reduced_tax, proviso, issuer_name, issuer_address, issuer_registration, "
     "document_lines, pdf_file, pdf_sha256, pdf_page, reason, operator_name, receipt_complete, previous_hash, "
-    "row_hash");
+    "row_hash, order_number, hash_version");
 
 QVariant Bound(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong)); }
 std::optional<qint64> Optional(const QVariant& v) {
@@ -88,7 +94,7 @@ QVariantList Values(const LedgerEntry& e) {
             Bound(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress, e.issuerRegistration, e.documentLines,
             e.pdfFile, e.pdfSha256, e.pdfPage, e.reason, e.operatorName,
             e.receiptComplete ? QVariant(int(*e.receiptComplete)) : QVariant(QMetaType(QMetaType::Int)),
-            e.previousHash, e.hash};
+            e.previousHash, e.hash, e.orderNumber, e.hashVersion};
     // An empty text is stored as one, never as NULL.
     for (QVariant& v : values)
         if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
@@ -136,6 +142,8 @@ LedgerEntry EntryOf(const QSqlQuery& q) {
     if (!complete.isNull()) e.receiptComplete = complete.toInt() != 0;
     e.previousHash = text();
     e.hash = text();
+    e.orderNumber = text();
+    e.hashVersion = q.value(i++).toInt();
     return e;
 }
 
@@ -614,6 +622,11 @@ QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& v
 QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
     return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(kColumns),
                   {slipNumber, LedgerAction::Void});
+}
+
+QVector<LedgerEntry> SqlLedger::WithOrderNumber(const QString& orderNumber) {
+    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE order_number = ? AND action <> ? ORDER BY issue_number").arg(kColumns),
+                  {orderNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {

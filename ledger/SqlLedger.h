@@ -58,6 +58,7 @@ public:
     std::optional<LedgerEntry> Row(qint64 number) override;
     QVector<LedgerEntry> WithSlipNumber(const QString& slipNumber) override;
     QVector<LedgerEntry> UnnumberedWithLines(const QString& documentLines) override;
+    QVector<LedgerEntry> WithOrderNumber(const QString& orderNumber) override;
     int HighestSequence(const QDate& date) override;
     bool Voided(qint64 number) override;
     QVector<MonthTotals> Summary(const QDate& from, const QDate& to) override;

@@ -192,3 +192,22 @@ QString PostcodeMismatch(const PostcodeIndex* index, const QString& postcode, co
     return QStringLiteral("郵便番号と住所が一致しません：〒%1 は%2です")
         .arg(FormatPostcode(entries.first().code), places.join(u'、'));
 }
+
+QString FillingAddress(const PostcodeIndex& index, const QString& postcode, QString* note) {
+    note->clear();
+    if (postcode.trimmed().isEmpty()) return {};
+    const QVector<PostcodeEntry> entries = index.Find(postcode);
+    if (entries.isEmpty()) {
+        const QString digits = PostcodeDigits(postcode);
+        *note = QStringLiteral("〒%1 は郵便番号データにないため、住所を埋めていません")
+                    .arg(digits.isEmpty() ? postcode.trimmed() : FormatPostcode(digits));
+        return {};
+    }
+    QSet<QString> addresses;
+    for (const PostcodeEntry& e : entries) addresses.insert(e.Address());
+    if (addresses.size() > 1) {
+        *note = QStringLiteral("〒%1 は住所が一つに決まらないため、住所を埋めていません").arg(FormatPostcode(entries.first().code));
+        return {};
+    }
+    return entries.first().Address();
+}

@@ -83,3 +83,8 @@ QString FormatPostcode(const QString& digits);
 // may be left out, and the district before a town or village); empty when they agree, or when
 // the code, the line or the index give nothing to compare.
 QString PostcodeMismatch(const PostcodeIndex* index, const QString& postcode, const QString& address1);
+
+// The address (prefecture, city and town) an empty address is filled with from its postcode;
+// empty, with the reason in *note, when the index lacks the code or the code has several places
+// (nothing for an empty postcode).
+QString FillingAddress(const PostcodeIndex& index, const QString& postcode, QString* note);

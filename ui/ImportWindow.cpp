@@ -13,6 +13,7 @@
 #include "ui/CupsPrinterPort.h"
 #include "ui/ImportModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -64,11 +65,22 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     top->addWidget(format_);
     top->addWidget(new QLabel(QStringLiteral("用紙"), this));
     top->addWidget(paper_);
+    fillAddress_ = new QCheckBox(QStringLiteral("空の住所を郵便番号から埋める"), this);
+    fillAddress_->setObjectName(QStringLiteral("FillAddress"));
+    top->addWidget(fillAddress_);
     layout->addLayout(top);
     connect(format_, &QComboBox::activated, this, [this] { Run([this] { Reload(); }); });
     connect(paper_, &QComboBox::activated, this, [this] { Run([this] { Reload(); }); });
+    connect(fillAddress_, &QCheckBox::toggled, this, [this] {
+        Run([this] {
+            batch_.reset();  // its pages fill the addresses of caption rows, or not
+            Reload();
+        });
+    });
 
     model_ = new ImportModel(import_, this);
+    // A box ticked or cleared in the table changes the count of rows to print.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { UpdateSummary(); });
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("ImportTable"));
     table_->setModel(model_);
@@ -106,7 +118,9 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     output_->setObjectName(QStringLiteral("Output"));
     output_->addItems(port_->PrinterNames());
     output_->addItem(kPdfOutput);
-    const int current = output_->findText(port_->CurrentPrinterName());
+    // The printer chosen in the main window (kept over a restart), else the system's default.
+    int current = output_->findText(session_.controls.Text(QStringLiteral("ComboBox1")));
+    if (current < 0) current = output_->findText(port_->CurrentPrinterName());
     if (current >= 0) output_->setCurrentIndex(current);
     auto* print = new QPushButton(QStringLiteral("選択した伝票を印刷"), this);
     print->setObjectName(QStringLiteral("PrintChecked"));
@@ -133,7 +147,7 @@ void ImportWindow::Run(const std::function<void()>& action) { Guarded(session_.d
 bool ImportWindow::StartBatch() {
     if (batch_) return true;
     const BatchSettings settings{QDir(session_.appFolder).absolutePath(), session_.settingsPath, {},
-                                 LedgerFile(session_), false};
+                                 LedgerFile(session_), fillAddress_->isChecked()};
     auto batch = std::make_unique<Batch>(settings);
     const bool started = batch->Start();
     RegisterItemsBeyond(batch->session());
@@ -161,6 +175,7 @@ bool ImportWindow::Open(const QString& path) {
     const QVariant format = format_->currentData();
     QString error;
     OrderImport next;
+    next.FillAddressesFrom(fillAddress_->isChecked() ? session_.postcodes : nullptr);
     if (!next.Load(path, format.isValid() ? std::optional(OrderFormat(format.toInt())) : std::nullopt,
                    paper_->currentText(), widths.value_or(SlipWidths{}), session_.dataFolder + QStringLiteral("Imports/"),
                    &error)) {

@@ -9,6 +9,7 @@
 class Batch;
 class ImportModel;
 class PrinterPort;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -57,5 +58,6 @@ private:
     QLabel* summary_;
     QComboBox* format_;
     QComboBox* paper_;
+    QCheckBox* fillAddress_;
     QComboBox* output_;
 };

@@ -1,6 +1,8 @@
 #include "app/OrderFixUps.h"
 #include "app/OrderRows.h"
+#include "app/Batch.h"
 #include "base/TextFile.h"
+#include "postcode/PostcodeIndex.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -172,6 +174,90 @@ TEST(OrderRows, ReadsFilesLongerThanOnePieceRowByRow) {
     ASSERT_EQ(rows.size(), count);
     EXPECT_EQ(rows.last().line, 2 + 2 * (count - 1));
     EXPECT_EQ(rows.last().values[1], QStringLiteral("名前 %1\r\n二行目, です").arg(count - 1));
+}
+
+TEST(OrderRows, ARowCutShortIsRefusedInEveryFormat) {
+    // Each file ends inside its last row, after the recipient's name: the row has fewer cells
+    // than the header and must not become a slip without its items and shipper.
+    const QString b2Row = QStringLiteral("A1,0,0,,,,,,0312345678,,1000001,東京都千代田区千代田1-1,,,,佐藤 花子,,,,,,,,,,,,りんご,,,,,,,,,,1,");
+    const QString shopifyRow = QStringLiteral("#1,a@example.com,paid,1,緑茶,800,Shopify Payments,800.00,山田 太郎,,西新宿2-8-1,,,新宿区,1600023,JP-13,JP,0312345678");
+    const QString captionRow = QStringLiteral("%1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご").arg(kPaper);
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"B2", B2File({b2Row, b2Row.section(u',', 0, 15).replace(QStringLiteral("A1"), QStringLiteral("A2"))})},
+        {"Shopify", (kShopifyHeader + u'\n' + shopifyRow + u'\n' +
+                     shopifyRow.section(u',', 0, 10).replace(QStringLiteral("#1"), QStringLiteral("#2")) + u'\n').toUtf8()},
+        {"captions", (QStringLiteral("用紙,お届け先 郵便番号,お届け先 住所 １,お届け先 氏名,品名 １\n") + captionRow + u'\n' +
+                      captionRow.section(u',', 0, 3)).toUtf8()},
+    };
+    for (const auto& c : cases) {
+        Orders orders;
+        const QVector<OrderRow> rows = orders.Read(c.file);
+        ASSERT_EQ(rows.size(), 2) << c.what << orders.error.toStdString();
+        EXPECT_TRUE(rows[0].error.isEmpty()) << c.what << rows[0].error.toStdString();
+        EXPECT_EQ(rows[1].line, 3) << c.what;
+        EXPECT_TRUE(rows[1].error.contains(QStringLiteral("列の数が見出しより少なく"))) << c.what << rows[1].error.toStdString();
+    }
+}
+
+TEST(OrderRows, EmptyAddressesAreFilledFromThePostcodeBeforeTheRowIsChecked) {
+    const std::shared_ptr<const PostcodeIndex> index = PostcodeIndex::Open(SourcePath(QStringLiteral("postcodes/postcode.idx")));
+    ASSERT_TRUE(index);
+    const QString b2 = QStringLiteral("%1,0,0,,,,,,0312345678,,%2,,%3,,,佐藤 花子,,,,,,,,,,,,りんご,,,,,,,,,,1,");
+    const QString shopify = QStringLiteral("%1,a@example.com,paid,1,緑茶,800,Shopify Payments,800.00,山田 太郎,,,%3,,,%2,JP-27,JP,0612345678");
+    // A known postcode, a postcode stripped of its leading zero, one the index does not hold.
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"B2", B2File({b2.arg(QStringLiteral("A1"), QStringLiteral("5300001"), QStringLiteral("梅田ビル")),
+                       b2.arg(QStringLiteral("A2"), QStringLiteral("600042"), QString()),
+                       b2.arg(QStringLiteral("A3"), QStringLiteral("9999999"), QString())})},
+        {"Shopify", (kShopifyHeader + u'\n' + shopify.arg(QStringLiteral("#1"), QStringLiteral("530-0001"), QStringLiteral("梅田ビル")) +
+                     u'\n' + shopify.arg(QStringLiteral("#2"), QStringLiteral("'600042"), QString()) + u'\n' +
+                     shopify.arg(QStringLiteral("#3"), QStringLiteral("9999999"), QString()) + u'\n').toUtf8()},
+    };
+    for (const auto& c : cases) {
+        Orders orders;
+        // Without the index, today's refusal.
+        EXPECT_FALSE(orders.Read(c.file).value(0).error.isEmpty()) << c.what;
+
+        QFile file(orders.dir.filePath(QStringLiteral("orders.csv")));
+        orders.reader = OpenOrders(file.fileName(), std::nullopt, kPaper, {}, &orders.error);
+        ASSERT_TRUE(orders.reader) << c.what;
+        orders.reader->FillAddressesFrom(index);
+        QVector<OrderRow> rows;
+        while (std::optional<OrderRow> row = orders.reader->Next()) rows << *row;
+        ASSERT_EQ(rows.size(), 3) << c.what;
+        EXPECT_TRUE(rows[0].error.isEmpty()) << c.what << rows[0].error.toStdString();
+        EXPECT_EQ(orders.Cell(rows[0], "お届け先 住所 １"), QStringLiteral("大阪府大阪市北区梅田 梅田ビル")) << c.what;
+        EXPECT_TRUE(rows[1].error.isEmpty()) << c.what << rows[1].error.toStdString();
+        EXPECT_TRUE(orders.Cell(rows[1], "お届け先 住所 １").startsWith(QStringLiteral("北海道札幌市"))) << c.what;
+        EXPECT_FALSE(rows[2].error.isEmpty()) << c.what;
+        EXPECT_TRUE(rows[2].notes.contains(QStringLiteral("〒999-9999 は郵便番号データにないため、住所を埋めていません")))
+            << c.what << rows[2].notes.join(u'|').toStdString();
+    }
+}
+
+TEST(OrderRows, RowsOfOneFileThatRepeatAnOrderOrAWholeSlipAreNoted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orders.csv"));
+    const QString row = QStringLiteral("%1,0,0,,,,,,0312345678,,1000001,東京都千代田区千代田1-1,,,,%2,,,,,,,,,,,,りんご,,,,,,,,,,1,");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // 3 repeats 2's order number with another name; 5 repeats 4's slip under another number.
+    file.write(B2File({row.arg(QStringLiteral("A1"), QStringLiteral("佐藤 花子")), row.arg(QStringLiteral("A1"), QStringLiteral("佐藤 一郎")),
+                       row.arg(QStringLiteral("A2"), QStringLiteral("鈴木 次郎")), row.arg(QStringLiteral("A3"), QStringLiteral("鈴木 次郎"))}));
+    file.close();
+    QVector<BatchSlip> slips;
+    EXPECT_TRUE(ForEachSlip({path}, {std::nullopt, kPaper, {}, nullptr}, [&](const BatchSlip& s) { slips << s; }).isEmpty());
+    ASSERT_EQ(slips.size(), 4);
+    EXPECT_EQ(slips[0].orderNumber, QStringLiteral("A1"));
+    EXPECT_TRUE(slips[0].notes.isEmpty() && slips[2].notes.isEmpty());
+    EXPECT_TRUE(slips[1].notes.join(u'|').contains(QStringLiteral("注文番号 A1 は 2 行目と同じです"))) << slips[1].notes.join(u'|').toStdString();
+    EXPECT_TRUE(slips[3].notes.join(u'|').contains(QStringLiteral("4 行目と同じ内容です"))) << slips[3].notes.join(u'|').toStdString();
 }
 
 TEST(OrderFixUps, RestoresLeadingZerosOnly) {

@@ -18,6 +18,11 @@
 
 namespace {
 
+// The schema before rows carried an order number and their hash version.
+const QString kWithoutOrderNumbers = QStringLiteral(
+    "DROP INDEX ledger_rows_order;ALTER TABLE ledger_rows DROP COLUMN order_number;"
+    "ALTER TABLE ledger_rows DROP COLUMN hash_version");
+
 LedgerEntry Receipt(const QString& date, qint64 amount, const QString& name, const QString& slip = {}) {
     LedgerEntry e;
     e.issuedAt = QStringLiteral("2026-12-17T10:00:00+09:00");
@@ -208,8 +213,8 @@ TEST_P(LedgerRows, ALedgerOfTheFirstSchemaGetsItsMonthlyTotalsFromItsRows) {
     VoidRow(*ledger, 2, QStringLiteral("金額の誤り"), {}, QDateTime::currentDateTime());
     ledger.reset();
     Tamper(QStringLiteral("DROP TABLE ledger_month_totals;DROP INDEX ledger_rows_date;DROP INDEX ledger_rows_lines;"
-                          "CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number);"
-                          "DELETE FROM ledger_migrations WHERE version > 1"));
+                          "CREATE INDEX ledger_rows_date ON ledger_rows (document_date, issue_number);") +
+           kWithoutOrderNumbers + QStringLiteral(";DELETE FROM ledger_migrations WHERE version > 1"));
     ledger = Open();
     const QVector<MonthTotals> months = ledger->Summary(QDate(2024, 1, 1), QDate(2024, 12, 31));
     ASSERT_EQ(months.size(), 2);
@@ -219,6 +224,52 @@ TEST_P(LedgerRows, ALedgerOfTheFirstSchemaGetsItsMonthlyTotalsFromItsRows) {
     // Rows added later go on counting into the same totals.
     Add({Receipt("2024-07-02", 900, "佐藤")});
     EXPECT_EQ(ledger->Summary(QDate(2024, 7, 1), QDate(2024, 7, 31)).value(0).amount, 2000);
+}
+
+TEST_P(LedgerRows, RowsKeepTheirHashVersionSoOlderRowsVerifyAndNewOnesCoverTheOrderNumber) {
+    // Rows as the program before order numbers wrote them, in a ledger of its schema.
+    QVector<LedgerEntry> older{Receipt("2024-05-17", 100, "a"), Slip("2024-05-18", "b", "c")};
+    for (LedgerEntry& e : older) e.hashVersion = 1;
+    Add(older);
+    ledger.reset();
+    Tamper(kWithoutOrderNumbers + QStringLiteral(";DELETE FROM ledger_migrations WHERE version > 2"));
+    ledger = Open();
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
+    EXPECT_EQ(ledger->Row(1)->hashVersion, 1);
+
+    LedgerEntry order = Slip("2024-05-19", "d", "c");
+    order.orderNumber = QStringLiteral("#1001");
+    Add({order});
+    EXPECT_EQ(ledger->Row(3)->hashVersion, kLedgerHashVersion);
+    EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("#1001")).value(0).number, 3);
+    EXPECT_TRUE(ledger->WithOrderNumber(QStringLiteral("#1002")).isEmpty());
+    EXPECT_EQ(ledger->Verify().rows, 3);
+    EXPECT_FALSE(ledger->Verify().firstBroken);
+
+    // Each change found, and undone for the next.
+    const struct {
+        const char* what;
+        const char* change;
+        const char* undo;
+        qint64 firstBroken;
+    } cases[] = {
+        {"the order number changed", "UPDATE ledger_rows SET order_number = '#1002' WHERE issue_number = 3",
+         "UPDATE ledger_rows SET order_number = '#1001' WHERE issue_number = 3", 3},
+        {"an order number put on an older row", "UPDATE ledger_rows SET order_number = '#1002' WHERE issue_number = 1",
+         "UPDATE ledger_rows SET order_number = '' WHERE issue_number = 1", 1},
+        {"a row passed off as the older version", "UPDATE ledger_rows SET hash_version = 1, order_number = '' WHERE issue_number = 3",
+         "UPDATE ledger_rows SET hash_version = 2, order_number = '#1001' WHERE issue_number = 3", 3},
+    };
+    for (const auto& c : cases) {
+        ledger.reset();
+        Tamper(QString::fromLatin1(c.change));
+        ledger = Open();
+        EXPECT_EQ(ledger->Verify().firstBroken, c.firstBroken) << c.what;
+        ledger.reset();
+        Tamper(QString::fromLatin1(c.undo));
+        ledger = Open();
+        EXPECT_FALSE(ledger->Verify().firstBroken) << c.what;
+    }
 }
 
 TEST_P(LedgerRows, VerifyNamesTheFirstRowChangedOrMissingBehindTheProgramsBack) {

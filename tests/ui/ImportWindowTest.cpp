@@ -1,10 +1,14 @@
 #include "base/TextFile.h"
+#include "ledger/SqlLedger.h"
+#include "printing/PrintPages.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/ImportModel.h"
 #include "ui/ImportWindow.h"
 #include "ui/TForm1.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,17 @@ struct ImportWindowTest : ::testing::Test {
         }.join(QStringLiteral("\r\n")).append(QStringLiteral("\r\n"))));
     }
     QString Page(const char* edit) { return form->findChild<QLineEdit*>(QString::fromUtf8(edit))->text(); }
+    QString Problems(int row) const {
+        return window->model()->data(window->model()->index(row, ImportModel::Problems), Qt::DisplayRole).toString();
+    }
+    // A B2 file of `rows` beside the first.
+    QString B2File(const QString& name, const QStringList& rows) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EncodeCp932((QStringList{kB2Header} + rows).join(QStringLiteral("\r\n"))));
+        return path;
+    }
 };
 
 TEST_F(ImportWindowTest, ListsTheRowsShowsOneOnThePageAndTakesItBackEdited) {
@@ -84,6 +99,84 @@ TEST_F(ImportWindowTest, PrintsTheCheckedRowsIntoOnePdfAndOffersOnlyTheRestAgain
     EXPECT_EQ(window->import().Skipped(), 2);
     EXPECT_EQ(window->import().Rows()[0].order.line, 4);
     EXPECT_TRUE(window->summary()->text().contains(QStringLiteral("2 件は省きました")));
+}
+
+TEST_F(ImportWindowTest, AnOrderPrintedBeforeOnAnyPaperIsRefusedSayingHowToReissue) {
+    ASSERT_TRUE(window->Open(csv));
+    window->PrintChecked({}, dir.filePath(QStringLiteral("first.pdf")));
+    ASSERT_TRUE(window->import().Rows()[0].printed);
+
+    // Another export of the same orders, printed on another paper: A1 is the same order. Within
+    // the file, A9 repeats the whole slip of A1 under another number, and line 4 repeats A1.
+    const QString again = B2File(QStringLiteral("again.csv"), {
+        QStringLiteral("A1,0,2026/12/18,,,0312345678,1000001,東京都千代田区千代田1-1,,佐藤 花子,りんご,,,1"),
+        QStringLiteral("A9,0,2026/12/18,,,0312345678,1000001,東京都千代田区千代田1-1,,佐藤 花子,りんご,,,1"),
+        QStringLiteral("A1,0,2026/12/18,,,0312345678,1000001,東京都千代田区千代田1-2,,佐藤 太郎,りんご,,,1"),
+    });
+    auto* paper = window->findChild<QComboBox*>(QStringLiteral("Paper"));
+    paper->setCurrentIndex(paper->findText(QStringLiteral("配送伝票（200×120・代引6桁）")));
+    ASSERT_TRUE(window->Open(again));
+    ASSERT_EQ(window->model()->rowCount(), 3);
+    EXPECT_TRUE(Problems(1).contains(QStringLiteral("2 行目と同じ内容です"))) << Problems(1).toStdString();
+    EXPECT_TRUE(Problems(2).contains(QStringLiteral("注文番号 A1 は 2 行目と同じです"))) << Problems(2).toStdString();
+
+    window->PrintChecked({}, dir.filePath(QStringLiteral("again.pdf")));
+    const QVector<ImportedRow>& rows = window->import().Rows();
+    EXPECT_FALSE(rows[0].printed);
+    EXPECT_TRUE(rows[1].printed);
+    EXPECT_FALSE(rows[2].printed);
+    // What happened and how to reissue; no question nobody can answer.
+    EXPECT_TRUE(rows[0].printProblem.startsWith(QStringLiteral("注文番号 A1 は発行済みです（発行番号 1）"))) << rows[0].printProblem.toStdString();
+    EXPECT_TRUE(rows[0].printProblem.contains(QStringLiteral("「再発行として印刷」")));
+    EXPECT_FALSE(rows[0].printProblem.contains(QStringLiteral("？")));
+    const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(dir.filePath(QStringLiteral("Ledger/ledger.sqlite")));
+    EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("A9")).size(), 1);
+}
+
+TEST_F(ImportWindowTest, ARowCutShortIsAnErrorAndEmptyAddressesFillWhenAsked) {
+    const QString cut = B2File(QStringLiteral("cut.csv"), {
+        QStringLiteral("A1,0,2026/12/18,,,0312345678,1000001,東京都千代田区千代田1-1,,佐藤 花子,りんご,,,1"),
+        QStringLiteral("A2,0,2026/12/18,,,0312345678,5300001,,,鈴木 一郎,みかん,,,1"),
+        QStringLiteral("A3,0,2026/12/18,,,0312345678,9999999,,,田中 次郎,お茶,,,1"),
+        QStringLiteral("A4,0,2026/12/18,,,0312345678,1000001,東京都千代田区千代田1-1,,山田 三郎"),
+    });
+    ASSERT_TRUE(window->Open(cut));
+    ASSERT_EQ(window->model()->rowCount(), 4);
+    EXPECT_TRUE(Problems(3).contains(QStringLiteral("列の数が見出しより少なく"))) << Problems(3).toStdString();
+    EXPECT_EQ(window->model()->CheckedRows(), QList<int>{0});
+
+    window->findChild<QCheckBox*>(QStringLiteral("FillAddress"))->setChecked(true);
+    EXPECT_EQ(window->model()->CheckedRows(), (QList<int>{0, 1}));
+    EXPECT_EQ(window->model()->data(window->model()->index(1, ImportModel::Address), Qt::DisplayRole).toString(),
+              QStringLiteral("大阪府大阪市北区梅田"));
+    EXPECT_TRUE(Problems(2).contains(QStringLiteral("〒999-9999 は郵便番号データにないため"))) << Problems(2).toStdString();
+}
+
+TEST_F(ImportWindowTest, TheSummaryCountsTheTickedRows) {
+    ASSERT_TRUE(window->Open(csv));
+    EXPECT_TRUE(window->summary()->text().contains(QStringLiteral("選択 3 件")));
+    window->model()->setData(window->model()->index(0, ImportModel::Check), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_TRUE(window->summary()->text().contains(QStringLiteral("選択 2 件"))) << window->summary()->text().toStdString();
+}
+
+TEST_F(ImportWindowTest, TheOutputStartsOnThePrinterChosenInTheWindowAlsoAfterARestart) {
+    REQUIRE_TEST_QUEUES();
+    form.reset();
+    for (const QString& queue : {kQueue360, kQueue180}) {
+        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'), ScreenRects{{0, 0, 1600, 1000}, {0, 0, 1600, 1000}});
+        Controls& c = form->controls();
+        c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(queue));
+        c.Click(QStringLiteral("actImportCsv"));
+        EXPECT_EQ(form->importWindow()->findChild<QComboBox*>(QStringLiteral("Output"))->currentText(), queue);
+        form->close();  // keeps the printer in the settings
+
+        form = std::make_unique<TForm1>(dialogs, dir.path() + QLatin1Char('/'), ScreenRects{{0, 0, 1600, 1000}, {0, 0, 1600, 1000}});
+        form->controls().Click(QStringLiteral("actImportCsv"));
+        EXPECT_EQ(form->importWindow()->findChild<QComboBox*>(QStringLiteral("Output"))->currentText(), queue) << "after a restart";
+        form->close();
+        form.reset();
+    }
 }
 
 }  // namespace

@@ -217,6 +217,76 @@ TEST_F(TobaroPrint, APostcodeThatDisagreesWithItsAddressIsAWarningAndEmptyAddres
     // The typed address as it was, and the filled one.
     EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田1-2-3")), 1) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("大阪府大阪市北区梅田")), 2) << text.toStdString();
+
+    // The previews the same: every slip written, the warning once, nothing counted as refused.
+    const QString folder = t.Path(QStringLiteral("previews"));
+    const Finished previews = Print({csv, QStringLiteral("--fill-address"), QStringLiteral("--jpeg"), folder});
+    EXPECT_EQ(previews.status, 0) << previews.err.toStdString();
+    EXPECT_EQ(previews.err.count(QStringLiteral("郵便番号と住所が一致しません")), 1) << previews.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.jpg")}).size(), 3);
+}
+
+TEST_F(TobaroPrint, AnOrderIsIssuedOnceOnAnyPaperAndARefusalSaysHowToReissue) {
+    // Line 4 repeats the order of line 2 within the file.
+    const QString orders = t.Path(QStringLiteral("b2.csv"));
+    t.WriteFile(QStringLiteral("b2.csv"), Cp932(QStringLiteral("お客様管理番号,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n"
+                                                             "A1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n"
+                                                             "A2,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん\r\n"
+                                                             "A1,1000001,東京都千代田区千代田1-1,佐藤 太郎,りんご\r\n")));
+    const QString slips = t.Path(QStringLiteral("slip.csv"));
+    t.WriteFile(QStringLiteral("slip.csv"),
+                QStringLiteral("用紙,お届け先 郵便番号,お届け先 氏名\r\n%1,1000001,田中 次郎\r\n").arg(kDeliveryPaper).toUtf8());
+    const Finished first = Print({orders, slips, QStringLiteral("--pdf"), t.Path(QStringLiteral("first.pdf")),
+                                  QStringLiteral("--paper"), kDeliveryPaper});
+    EXPECT_EQ(first.status, 1) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(orders + QStringLiteral(":4: 注文番号 A1 は 2 行目と同じです"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(orders + QStringLiteral(":4: 注文番号 A1 はこの PDF の 1 ページ目に出力済みです")));
+    EXPECT_EQ(PageSizes(t.Path(QStringLiteral("first.pdf"))).size(), 3);
+
+    // The same orders on another paper: refused, saying what was found and how to reissue.
+    const QStringList again{orders, slips, QStringLiteral("--pdf"), t.Path(QStringLiteral("again.pdf")), QStringLiteral("--paper"),
+                            QStringLiteral("配送伝票（200×120・代引6桁）")};
+    const Finished refused = Print(again);
+    EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(orders + QStringLiteral(":2: 注文番号 A1 は発行済みです（発行番号 1）。印刷しませんでした。")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(orders + QStringLiteral(":3: 注文番号 A2 は発行済みです（発行番号 2）")));
+    EXPECT_TRUE(refused.err.contains(slips + QStringLiteral(":2: 同じ内容の伝票 は発行済みです（発行番号 3）")));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("「表示 → 発行台帳」で発行番号 1 の行を選び、「再発行として印刷」")));
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("しますか")));
+    EXPECT_FALSE(QFile::exists(t.Path(QStringLiteral("again.pdf"))));
+
+    const Finished skipped = Print(QStringList(again) << QStringLiteral("--skip-issued"));
+    EXPECT_EQ(skipped.status, 0) << skipped.err.toStdString();
+    EXPECT_EQ(skipped.err.count(QStringLiteral("発行済みのため飛ばしました")), 4) << skipped.err.toStdString();
+
+    const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenFile(ledger);
+    EXPECT_EQ(kept->Find({}).size(), 3);
+    EXPECT_EQ(kept->WithOrderNumber(QStringLiteral("A1")).size(), 1);
+    EXPECT_EQ(kept->WithOrderNumber(QStringLiteral("A2")).value(0).paper, kDeliveryPaper);
+    EXPECT_FALSE(kept->Verify().firstBroken);
+}
+
+TEST_F(TobaroPrint, AnOrderListCutInsideARowRefusesItAndFillsEmptyAddressesWhenAsked) {
+    // Line 3 has no address, line 4 a postcode no index holds, line 5 ends after the name.
+    const QString orders = t.Path(QStringLiteral("cut.csv"));
+    t.WriteFile(QStringLiteral("cut.csv"), Cp932(QStringLiteral("お客様管理番号,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n"
+                                                              "A1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n"
+                                                              "A2,5300001,,鈴木 一郎,みかん\r\n"
+                                                              "A3,9999999,,田中 次郎,お茶\r\n"
+                                                              "A4,1000001,東京都千代田区千代田1-1,山田 三郎")));
+    const QString pdf = t.Path(QStringLiteral("cut.pdf"));
+    const Finished run = Print({orders, QStringLiteral("--fill-address"), QStringLiteral("--pdf"), pdf,
+                                QStringLiteral("--paper"), kDeliveryPaper});
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(orders + QStringLiteral(":5: 列の数が見出しより少なくなっています"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(orders + QStringLiteral(":4: 〒999-9999 は郵便番号データにないため、住所を埋めていません")));
+    EXPECT_TRUE(run.err.contains(orders + QStringLiteral(":4: お届け先住所がありません")));
+    EXPECT_FALSE(run.err.contains(orders + QStringLiteral(":3:"))) << run.err.toStdString();
+    EXPECT_EQ(PageSizes(pdf).size(), 2);
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("大阪府大阪市北区梅田"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("山田")));
 }
 
 // The ink of a page in horizontal bands: a text or line out of place moves its band's bounds.

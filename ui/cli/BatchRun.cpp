@@ -103,7 +103,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
                                  o.skipIssued};
 
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
-    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}};
+    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
     int count = 0;
     const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });
     if (!error.isEmpty()) {
@@ -123,6 +123,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
     orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
+    if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
     const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
     if (widths) {
         orders.widths = *widths;
