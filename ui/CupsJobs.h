@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What the printer ports ask of CUPS directly: Qt Print Support neither reads a printer's own
@@ -15,3 +16,8 @@ int CupsDefaultResolution(const QString& printer);
 // Returns the job's id; throws AppError with the system's reason when it refuses the job.
 int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString& title,
                    const QString& pageSizeKey);
+
+// Sends the bytes of one page to the printer's queue unchanged (application/vnd.cups-raw), as
+// one job titled `title`; a printer's own language that no driver is to touch. Throws AppError
+// with the system's reason when it refuses the job.
+void CupsSubmitRaw(const QString& printer, const QByteArray& bytes, const QString& title);

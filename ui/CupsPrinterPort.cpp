@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RoutedPrinterPort.h"
 #include "ui/CupsJobs.h"
 
 #include <QPainter>
@@ -114,4 +115,8 @@ void CupsPrinterPort::DrawImage(int x, int y, const QImage& image) {
 
 bool CupsPrinterPort::ChoosePrinterInDialog() {
     throw AppError(QStringLiteral("印刷ダイアログはこのプログラムでは使えません"));
+}
+
+std::unique_ptr<PrinterPort> RoutedCupsPrinters(std::function<QString()> settingsPath) {
+    return std::make_unique<RoutedPrinterPort>(std::make_unique<CupsPrinterPort>(), std::move(settingsPath), CupsSubmitRaw);
 }
