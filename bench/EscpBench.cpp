@@ -65,7 +65,7 @@ QByteArray DriverStream(Session& session) {
                              .arg(page.physicalWidth * 25.4 / 180, 0, 'f', 2)
                              .arg(page.physicalHeight * 25.4 / 180, 0, 'f', 2);
     QProcess driver;
-    driver.start(QStringLiteral("cupsfilter"), {QStringLiteral("-p"), ppd, QStringLiteral("-m"), QStringLiteral("printer/foo"),
+    driver.start(QStringLiteral("cupsfilter"), {QStringLiteral("-e"), QStringLiteral("-p"), ppd, QStringLiteral("-m"), QStringLiteral("printer/foo"),
                                                 QStringLiteral("-o"), QStringLiteral("Resolution=180dpi"), QStringLiteral("-o"), size,
                                                 QStringLiteral("-o"), QStringLiteral("print-scaling=none"), pdf});
     if (!driver.waitForFinished(120000) || driver.exitCode() != 0) return {};

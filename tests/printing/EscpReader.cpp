@@ -214,6 +214,7 @@ private:
             case '.': kanji_ = false; return;
             default: return Fail(QStringLiteral("FS %1 is not understood").arg(uchar(b_[at_ - 1])));
             }
+        case 0x12: return;  // DC2: condensed printing off, which this reader never turns on
         case '\r': EndLine(); x_ = leftMargin_; return;
         case '\n': MoveDown(lineSpacing_); x_ = leftMargin_; return;
         case '\t': x_ = leftMargin_ + ((x_ - leftMargin_) / (8 * pitch_) + 1) * 8 * pitch_; return;

@@ -8,7 +8,8 @@
 
 // What an ESC/P printer would put on paper from a byte stream: the dots and text runs of each
 // page, in 1/360" from the top-of-form and the left margin stop. It understands the commands of
-// the program's own stream and of CUPS's generic 24-pin driver, and refuses any other byte, so
+// the program's own stream and of CUPS's generic 24-pin driver (ESC @ P M g l Q D J 3 + 2 0 A $
+// \ * C x U N O, ESC ( U V v C c $, LF CR FF HT DC2, FS & . and kanji), and refuses any other byte, so
 // that a test fails on what a printer might take otherwise.
 
 struct EscpTextRun {
