@@ -34,13 +34,18 @@ QStringList CupsPrinterPort::PrinterNames() { return CupsPrinterNames(); }
 
 QString CupsPrinterPort::CurrentPrinterName() {
     if (!printer_) {
-        QString name = CupsDefaultPrinterName();
-        if (name.isEmpty()) {
-            const QStringList all = CupsPrinterNames();
-            if (all.isEmpty()) return {};
-            name = all.first();
+        QStringList candidates = CupsPrinterNames();
+        const QString standard = CupsDefaultPrinterName();
+        if (!standard.isEmpty()) candidates.prepend(standard);
+        for (const QString& name : candidates) {
+            try {
+                SelectPrinter(name);
+                break;
+            } catch (const AppError&) {
+                // A raw queue (a printer spoken to in ESC/P) has no driver to draw a page for.
+            }
         }
-        SelectPrinter(name);
+        if (!printer_) return {};
     }
     return printer_->name;
 }

@@ -18,7 +18,7 @@ public:
     ~CupsPrinterPort() override;
 
     QStringList PrinterNames() override;
-    // Until a printer is selected: the system's default printer, or its first one.
+    // Until a printer is selected: the system's default printer, or its first one that has a driver.
     QString CurrentPrinterName() override;
     void SelectPrinter(const QString& name) override;
     PrinterDevice Device() override;
