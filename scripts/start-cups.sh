@@ -7,7 +7,7 @@
 #   Tobaro_Refusing  the same printer refusing every job
 #   Tobaro_PLQ180_PassbookOnly  the printer at 180 dpi with its passbook sheet alone (no other
 #                  fixed sheet, no custom sizes): a paper wider than 146 mm does not fit
-#   Tobaro_ESCP    a raw queue (ESC/P from the program): its jobs' bytes are captured to
+#   Tobaro_PLQ_ESCP  a raw queue (ESC/P from the program): its jobs' bytes are captured to
 #                  /var/spool/tobaro-capture/job-ID.prn by the test backend tobaro-capture
 # Every queue but the last also takes a few fixed sheets and custom sizes up to 240 mm wide.
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
@@ -65,7 +65,7 @@ add_queue Tobaro_PLQ180_PassbookOnly 180dpi "$passbook"
 rm -f "$passbook"
 
 # The passbook printer spoken to in ESC/P by the program: a raw queue, nothing converted.
-$sudo lpadmin -p Tobaro_ESCP -E -v tobaro-capture:/var/spool/tobaro-capture -m raw \
+$sudo lpadmin -p Tobaro_PLQ_ESCP -E -v tobaro-capture:/var/spool/tobaro-capture -m raw \
   2> >(grep -v "deprecated" >&2)
 
 # A printer that refuses every job, for the failure paths.

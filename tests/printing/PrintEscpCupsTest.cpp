@@ -26,7 +26,7 @@ namespace {
 
 // The raw queue of scripts/start-cups.sh whose jobs the test backend captures, as a passbook
 // printer on a cable would receive them.
-const QString kEscpQueue = QStringLiteral("Tobaro_ESCP");
+const QString kEscpQueue = QStringLiteral("Tobaro_PLQ_ESCP");
 const QString kCaptureFolder = QStringLiteral("/var/spool/tobaro-capture");
 
 // The bytes the printer received for the job; empty after half a minute without them.
@@ -59,8 +59,8 @@ struct EscpQueue : ::testing::Test {
         const QByteArray name = kEscpQueue.toUtf8();
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
         if (!dest) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << "no queue Tobaro_ESCP (run scripts/start-cups.sh)";
-            GTEST_SKIP() << "no queue Tobaro_ESCP (run scripts/start-cups.sh)";
+            if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << "no queue Tobaro_PLQ_ESCP (run scripts/start-cups.sh)";
+            GTEST_SKIP() << "no queue Tobaro_PLQ_ESCP (run scripts/start-cups.sh)";
         }
         cupsFreeDests(1, dest);
         PutSampleForms(t.dir.path());
