@@ -255,7 +255,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
         refusal = Refusal({});
         if (!refusal.isEmpty()) return refusal;
 
-        output.Print(session_, Face());
+        output.Print(session_, Face(), measure_);
         return Refusal({});
     } catch (const AlreadyIssued& e) {
         if (!settings_.skipIssued) return Refusal(e.message());

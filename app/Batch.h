@@ -79,8 +79,9 @@ public:
     // The device and correction of the selected paper's pages; the dry run measures on them.
     virtual PrinterDevice Device(Session& session) = 0;
     virtual PrintCorrection Correction(Session& session) = 0;
-    // The slip of the page in `face`; AppError when it cannot be output.
-    virtual void Print(Session& session, const QString& face) = 0;
+    // The slip of the page in `face`; `measured` ran the dry run of this very slip on this
+    // output's device, so its page is the one to output. AppError when it cannot be output.
+    virtual void Print(Session& session, const QString& face, const MeasuringPort& measured) = 0;
     // After the last slip; AppError when the output cannot be completed.
     virtual void Finish() {}
 };

@@ -16,12 +16,12 @@ void PdfSlips::PaperSelected(Session& session) {
     pdf_.SetPaper(session.appFolder + session.papers[session.SelectedPaper()].imagePath, withScan_);
 }
 
-void PdfSlips::Print(Session& session, const QString& face) {
+void PdfSlips::Print(Session& session, const QString& face, const MeasuringPort& measured) {
     log_ = dynamic_cast<LedgerIssueLog*>(session.issueLog.get());
     if (log_ && !log_->Prepare(session, QStringLiteral("PDF"))) throw AlreadyIssued();
     pdf_.Page().SetFontFace(face);
     try {
-        PrintSlipPage(session, pdf_, PrintCorrection{});
+        measured.Replay(pdf_);
     } catch (...) {
         if (log_) log_->Dropped(session);
         throw;
@@ -38,7 +38,7 @@ PrinterDevice JpegSlips::Device(Session& session) {
     return PaperPageDevice(QSize(session.pictWidth, session.pictHeight));
 }
 
-void JpegSlips::Print(Session& session, const QString& face) {
+void JpegSlips::Print(Session& session, const QString& face, const MeasuringPort&) {
     session.preview.Surface().SetFontFace(face);
     PreviewShownPage(session);
     const QString name = QStringLiteral("%1_%2.jpg").arg(written_ + 1, 4, 10, QLatin1Char('0')).arg(ProposedImageName(session));
@@ -60,7 +60,7 @@ PrintCorrection PrinterSlips::Correction(Session& session) {
     return ReadCorrection(session.settingsPath, printer_, session.papers[session.SelectedPaper()].displayName);
 }
 
-void PrinterSlips::Print(Session& session, const QString& face) {
+void PrinterSlips::Print(Session& session, const QString& face, const MeasuringPort&) {
     if (sheet_.Cut() && !allowCut_) throw AppError(SheetCutText(sheet_));
     port_.Page().SetFontFace(face);
     if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))

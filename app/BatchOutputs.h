@@ -26,8 +26,9 @@ public:
     PrinterDevice Device(Session&) override { return pdf_.Device(); }
     // The paper's own millimetres: a printer's correction belongs to that printer.
     PrintCorrection Correction(Session&) override { return {}; }
-    // Each page's row waits until the file is in place: a run that stops before records none.
-    void Print(Session& session, const QString& face) override;
+    // The page as the dry run composed it (the device is this file's). Each page's row waits
+    // until the file is in place: a run that stops before records none.
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override;
     // Puts the file in place, then records its slips in the issue ledger, all in one step; AppError
     // when no page was printed, a page was spoiled or the slips could not be recorded.
     void Finish() override;
@@ -48,7 +49,7 @@ public:
     // The dry run measures as on a page of the paper at 180 dpi, as the PDF's.
     PrinterDevice Device(Session& session) override;
     PrintCorrection Correction(Session&) override { return {}; }
-    void Print(Session& session, const QString& face) override;
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override;
 
 private:
     QString folder_;
@@ -65,7 +66,7 @@ public:
     void PaperSelected(Session& session) override;
     PrinterDevice Device(Session&) override;
     PrintCorrection Correction(Session& session) override;
-    void Print(Session& session, const QString& face) override;
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override;
 
 private:
     PrinterPort& port_;

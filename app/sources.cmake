@@ -6,6 +6,7 @@ target_sources(tobaro_core PRIVATE
   app/Handlers.cpp app/Handlers.h
   app/HelpAbout.cpp app/HelpAbout.h
   app/LedgerActions.cpp app/LedgerActions.h
+  app/LedgerCheck.cpp app/LedgerCheck.h
   app/LedgerStartUp.cpp app/LedgerStartUp.h
   app/MakerInfo.cpp app/MakerInfo.h
   app/OrderFixUps.cpp app/OrderFixUps.h

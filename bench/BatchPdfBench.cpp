@@ -1,7 +1,9 @@
 // 1,000 delivery slips of a CSV file into one PDF, data only and with the scan, as tobaro-print
 // writes them: pages per second (the whole run after the start-up, the file written) and the
 // sizes of the two files against the scan's. Every slip is recorded in the issue ledger, as
-// tobaro-print records it. Run on one core: taskset -c 0 batch_pdf_bench.
+// tobaro-print records it; the data-only run is also timed with the ledger switched off
+// ("[Ledger] Record=0"), the two interleaved five times, to show what recording costs. Run on
+// one core: taskset -c 0 batch_pdf_bench.
 
 #include "app/Batch.h"
 #include "app/BatchOutputs.h"
@@ -36,11 +38,11 @@ void WriteSlips(const QString& path) {
     if (file.open(QIODevice::WriteOnly)) file.write(csv.toUtf8());
 }
 
-// Prints every slip into `pdf`, recorded in a ledger of its own (the same slips in one ledger
-// would be refused the second time as issued); returns the seconds taken.
-double PrintAll(const QString& forms, const QString& csv, const QString& pdf, bool withScan) {
-    Batch batch({forms, forms + u'/' + ApplicationTitle() + QStringLiteral(".ini"), {},
-                 forms + QStringLiteral("/Ledger/%1.sqlite").arg(QFileInfo(pdf).completeBaseName())});
+// Prints every slip into `pdf` with the settings file `settings`, recorded in a ledger of its own
+// (the same slips in one ledger would be refused the second time as issued); returns the
+// seconds taken.
+double PrintAll(const QString& forms, const QString& settings, const QString& csv, const QString& pdf, bool withScan) {
+    Batch batch({forms, settings, {}, forms + QStringLiteral("/Ledger/%1.sqlite").arg(QFileInfo(pdf).completeBaseName())});
     if (!batch.Start()) throw AppError(batch.Messages().join(u'\n'));
     QString error;
     const QVector<BatchSlip> slips = ReadBatchFiles({csv}, &error);
@@ -67,13 +69,32 @@ int main(int argc, char* argv[]) {
     const QString csv = dir.filePath(QStringLiteral("slips.csv"));
     WriteSlips(csv);
     const qint64 scan = QFileInfo(dir.filePath(QStringLiteral("forms/delivery_178x108.jpg"))).size();
+    const QString settings = dir.filePath(ApplicationTitle() + QStringLiteral(".ini"));
+    const QString unrecorded = dir.filePath(QStringLiteral("unrecorded.ini"));
+    QFile::copy(settings, unrecorded);
+    QFile off(unrecorded);
+    if (off.open(QIODevice::Append)) off.write("[Ledger]\r\nRecord=0\r\n");
+    off.close();
+    const auto report = [](const char* what, double seconds, const QString& pdf) {
+        std::printf("%-18s %d pages in %.2f s: %.0f pages/s, %lld bytes\n", what, kSlips, seconds, kSlips / seconds,
+                    static_cast<long long>(QFileInfo(pdf).size()));
+    };
     try {
-        for (const bool withScan : {false, true}) {
-            const QString pdf = dir.filePath(withScan ? QStringLiteral("scan.pdf") : QStringLiteral("data.pdf"));
-            const double seconds = PrintAll(dir.path(), csv, pdf, withScan);
-            std::printf("%-10s %d pages in %.2f s: %.0f pages/s, %lld bytes\n", withScan ? "with scan" : "data only",
-                        kSlips, seconds, kSlips / seconds, static_cast<long long>(QFileInfo(pdf).size()));
+        double recorded = 0, unrecordedSeconds = 0;
+        for (int round = 0; round < 5; ++round) {
+            const QString pdf = dir.filePath(QStringLiteral("data%1.pdf").arg(round));
+            const double withLedger = PrintAll(dir.path(), settings, csv, pdf, false);
+            report("data only", withLedger, pdf);
+            const QString plain = dir.filePath(QStringLiteral("plain%1.pdf").arg(round));
+            const double without = PrintAll(dir.path(), unrecorded, csv, plain, false);
+            report("data, Record=0", without, plain);
+            recorded += withLedger;
+            unrecordedSeconds += without;
         }
+        std::printf("recording costs %.1f %% (%.0f against %.0f pages/s over five runs each)\n",
+                    (recorded / unrecordedSeconds - 1) * 100, 5 * kSlips / recorded, 5 * kSlips / unrecordedSeconds);
+        const QString pdf = dir.filePath(QStringLiteral("scan.pdf"));
+        report("with scan", PrintAll(dir.path(), settings, csv, pdf, true), pdf);
     } catch (const AppError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;

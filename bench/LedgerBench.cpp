@@ -1,59 +1,44 @@
 // The issue ledger's speed: one slip recorded (a transaction of its own, as a print records it),
-// and on a ledger of 1,000,000 generated rows over ten years a search by a month's dates and part
-// of a name, and a year's monthly summary. The big ledger is made once per run in a temporary
-// folder (it takes a while).
+// opening a ledger of 100 rows and of 1,000,000, and on the big one a search by a month's dates
+// and part of a name (with and without the open), a year's monthly summary and the whole check
+// of "台帳の検証". The big ledger (ten years, a valid chain) is made once per run in a temporary
+// folder by the ledger's own code in one transaction, its indexes made after the rows.
 
+#include "BigLedger.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
-constexpr int kRows = 1000000;
-
-LedgerEntry Generated(int i) {
-    LedgerEntry e;
-    const QDate date = QDate(2016, 1, 1).addDays(i % 3650);
-    e.issuedAt = QDateTime(date, QTime(9, 0)).toString(Qt::ISODate) + QStringLiteral("+09:00");
-    e.user = QStringLiteral("shop");
-    e.host = QStringLiteral("counter1");
-    e.kind = i % 4 == 3 ? QStringLiteral("配送伝票") : QStringLiteral("領収書");
-    e.paper = QStringLiteral("領収書（146×103）");
-    e.layoutFile = QStringLiteral("forms/receipt_146x103.txt");
-    e.layoutSha256 = QString(64, u'a');
-    e.output = QStringLiteral("PLQ-20");
-    e.slipNumber = date.toString(QStringLiteral("yyMMdd-")) + QString::number(i % 99 + 1);
-    e.documentDate = date.toString(Qt::ISODate);
-    e.counterpart = QStringLiteral("株式会社お客様%1商店").arg((i * 7919) % 5000);
-    e.amount = 100 + (i * 37) % 200000;
-    e.standardRate = QStringLiteral("10");
-    e.standardNet = *e.amount * 10 / 11;
-    e.standardTax = *e.amount - *e.standardNet;
-    e.proviso = QStringLiteral("お品代として");
-    e.issuerName = QStringLiteral("トバロ商店");
-    e.documentLines = QStringLiteral("領収書（146×103）\n領収書\n%1\n%2").arg(e.documentDate, e.slipNumber);
-    return e;
-}
+constexpr int kRows = kBigLedgerRows;
 
 struct BigLedger {
     QTemporaryDir dir;
-    std::unique_ptr<SqlLedger> ledger;
-    BigLedger() : ledger(SqlLedger::OpenFile(dir.filePath(QStringLiteral("big.sqlite")))) {
-        for (int start = 0; start < kRows; start += 10000) {
-            QVector<LedgerEntry> rows;
-            for (int i = start; i < start + 10000; ++i) rows << Generated(i);
-            ledger->Append(rows);
-        }
+    QString file = dir.filePath(QStringLiteral("big.sqlite"));
+    BigLedger() {
+        QElapsedTimer clock;
+        clock.start();
+        MakeLedger(file, kRows);
+        std::fprintf(stderr, "the ledger of %d rows made in %.1f s\n", kRows, clock.nsecsElapsed() / 1e9);
     }
 };
 
-SqlLedger& Big() {
+const QString& BigFile() {
     static BigLedger big;
-    return *big.ledger;
+    return big.file;
+}
+
+SqlLedger& Big() {
+    static const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(BigFile());
+    return *ledger;
 }
 
 // Each iteration records one slip in a transaction of its own, as a print does.
@@ -86,17 +71,53 @@ void RecordOneSlipOnServer(benchmark::State& state) {
 }
 BENCHMARK(RecordOneSlipOnServer)->Unit(benchmark::kMillisecond);
 
-void SearchMonthAndName(benchmark::State& state) {
-    SqlLedger& ledger = Big();
+LedgerQuery MonthAndName() {
     LedgerQuery query;
     query.from = QDate(2020, 6, 1);
     query.to = QDate(2020, 6, 30);
     query.counterpart = QStringLiteral("お客様42");
+    return query;
+}
+
+void SearchMonthAndName(benchmark::State& state) {
+    SqlLedger& ledger = Big();
     qint64 found = 0;
-    for (auto _ : state) found = ledger.Find(query).size();
+    for (auto _ : state) found = ledger.Find(MonthAndName()).size();
     state.counters["rows"] = double(found);
 }
 BENCHMARK(SearchMonthAndName)->Unit(benchmark::kMillisecond);
+
+// What "tobaro-print ledger find" does: the open, the search and the close.
+void OpenAndSearchMonthAndName(benchmark::State& state) {
+    const QString& file = BigFile();
+    qint64 found = 0;
+    for (auto _ : state) found = SqlLedger::OpenFile(file)->Find(MonthAndName()).size();
+    state.counters["rows"] = double(found);
+}
+BENCHMARK(OpenAndSearchMonthAndName)->Unit(benchmark::kMillisecond);
+
+// Opening and closing a ledger of 100 rows and of 1,000,000: the same cost.
+void OpenLedger(benchmark::State& state) {
+    QTemporaryDir small;
+    const QString file = state.range(0) == kRows ? BigFile() : small.filePath(QStringLiteral("small.sqlite"));
+    if (state.range(0) != kRows) MakeLedger(file, static_cast<int>(state.range(0)));
+    for (auto _ : state) SqlLedger::OpenFile(file);
+}
+BENCHMARK(OpenLedger)->Arg(100)->Arg(kRows)->Unit(benchmark::kMillisecond);
+
+// "台帳の検証" and "tobaro-print ledger verify" on the big ledger: the file's check of every page
+// and the walk along the chain, with the open.
+void VerifyBigLedger(benchmark::State& state) {
+    const QString& file = BigFile();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const ChainCheck check = SqlLedger::OpenFile(file)->Verify();
+        if (check.firstBroken) state.SkipWithError("the generated chain is broken");
+        rows = check.rows;
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(VerifyBigLedger)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SearchAmountRange(benchmark::State& state) {
     SqlLedger& ledger = Big();

@@ -1,12 +1,15 @@
 // From the process start to the main window shown with the last paper's preview, under the
-// offscreen platform with the sample forms. Each measurement starts this program again as a
-// child, which starts up as the program does and says "ready" once the reduced preview shows the
-// paper; the child also times the parts of its start-up (see the counters).
+// offscreen platform with the sample forms and an issue ledger of 1,000,000 rows, against the
+// start of an empty Qt window. Each measurement starts this program again as a child, which
+// starts up as the program does and says "ready" once the reduced preview shows the paper; the
+// child also times the parts of its start-up and counts the print queues (see the counters).
+// scripts/bench.sh runs it with ten print queues.
 //
 //   cmake -S . -B build-startup -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON
 //   cmake --build build-startup --target startup_bench
 //   QT_QPA_PLATFORM=offscreen build-startup/bin/startup_bench --benchmark_repetitions=15
 
+#include "BigLedger.h"
 #include "base/Dialogs.h"
 #include "base/TextFile.h"
 #include "layout/LayoutSyntax.h"
@@ -26,6 +29,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QMainWindow>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -103,13 +108,27 @@ int RunChild(int argc, char** argv, const QString& folder) {
     part.restart();
     (void)ShrinkBitmap(scan, reduced.width(), reduced.height());
     const double shrink = Ms(part);
-    std::printf("application %f\nfonts %f\nstartup %f\nshown %f\njpeg %f\nlayout %f\nshrink %f\nfamilies %d\n",
-                application, fontEnumeration, startUp, shown, jpeg, layout, shrink, families);
+    const int queues = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
+    std::printf("application %f\nfonts %f\nstartup %f\nshown %f\njpeg %f\nlayout %f\nshrink %f\nfamilies %d\nqueues %d\n",
+                application, fontEnumeration, startUp, shown, jpeg, layout, shrink, families, queues);
     std::fflush(stdout);
     std::_Exit(0);  // as measured: nothing of the close (no settings written)
 }
 
-// The sample forms and a settings file of a last run that ended on the B6 receipt.
+// The yardstick: an empty Qt main window, from the process start to its first show.
+int RunEmptyChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.show();
+    while (!window.isVisible()) app.processEvents(QEventLoop::AllEvents, 5);
+    app.processEvents();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// The sample forms, a settings file of a last run that ended on the B6 receipt, and the issue
+// ledger of a busy shop (made once per run).
 QString MakeFolder(QTemporaryDir& dir) {
     const QDir source(QStringLiteral(TOBARO_SOURCE_DIR "/forms"));
     QDir(dir.path()).mkpath(QStringLiteral("forms"));
@@ -122,38 +141,52 @@ QString MakeFolder(QTemporaryDir& dir) {
         ini.write(QStringLiteral("\uFEFF[Setting]\r\nFormType=領収書\r\nR_FormName=領収書（B6・182×128）\r\n"
                                  "D_FormName=配送伝票（178×108）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n")
                       .toUtf8());
+    MakeLedger(dir.filePath(QStringLiteral("Ledger/ledger.sqlite")), kBigLedgerRows);
     return dir.path();
 }
 
-void ProcessStartToPreview(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString folder = MakeFolder(dir);
-    std::map<std::string, double> parts;
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), folder});
-        while (child.waitForReadyRead(30000) && !child.canReadLine()) {}
-        const double elapsed = timer.nsecsElapsed() / 1e9;
-        if (child.readLine().trimmed() != "ready") state.SkipWithError("the child did not start");
-        state.SetIterationTime(elapsed);
-        child.waitForFinished(30000);
-        while (child.canReadLine()) {
-            const QList<QByteArray> words = child.readLine().trimmed().split(' ');
-            if (words.size() == 2) parts[words[0].toStdString()] += words[1].toDouble();
-        }
+// Starts this program as a child with `arguments` and waits for its "ready": the seconds taken,
+// and the child's counters added to `parts`.
+double TimeChild(benchmark::State& state, const QStringList& arguments, std::map<std::string, double>& parts) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    while (child.waitForReadyRead(30000) && !child.canReadLine()) {}
+    const double elapsed = timer.nsecsElapsed() / 1e9;
+    if (child.readLine().trimmed() != "ready") state.SkipWithError("the child did not start");
+    child.waitForFinished(30000);
+    while (child.canReadLine()) {
+        const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+        if (words.size() == 2) parts[words[0].toStdString()] += words[1].toDouble();
     }
-    for (const auto& [name, total] : parts)
-        state.counters[name + (name == "families" ? "" : "_ms")] = total / static_cast<double>(state.iterations());
+    return elapsed;
+}
+
+void ProcessStartToPreview(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static const QString folder = MakeFolder(dir);
+    std::map<std::string, double> parts;
+    for (auto _ : state) state.SetIterationTime(TimeChild(state, {QStringLiteral("--child"), folder}, parts));
+    for (const auto& [name, total] : parts) {
+        const bool count = name == "families" || name == "queues";
+        state.counters[name + (count ? "" : "_ms")] = total / static_cast<double>(state.iterations());
+    }
 }
 BENCHMARK(ProcessStartToPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+
+void ProcessStartToEmptyQtWindow(benchmark::State& state) {
+    std::map<std::string, double> parts;
+    for (auto _ : state) state.SetIterationTime(TimeChild(state, {QStringLiteral("--empty")}, parts));
+}
+BENCHMARK(ProcessStartToEmptyQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--child") return RunChild(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::string(argv[1]) == "--empty") return RunEmptyChild(argc, argv);
     QCoreApplication app(argc, argv);  // for applicationFilePath
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,9 @@
 #include "session/Session.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSysInfo>
 
 namespace {
@@ -49,6 +52,25 @@ void FillDelivery(const Session& s, LedgerEntry& e) {
     if (s.controls.Visible(QStringLiteral("Edit34"))) e.amount = Amount(Text(s, "Edit34"));
 }
 
+// The layout file's hash, read again only when the file has changed: a run of many slips prints
+// them on a few papers.
+QString LayoutSha256(const QString& path) {
+    struct Known {
+        QDateTime modified;
+        qint64 size = -1;
+        QString sha256;
+    };
+    static QMutex guard;
+    static QHash<QString, Known> known;
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    const QMutexLocker locked(&guard);
+    Known& file = known[path];
+    if (file.sha256.isEmpty() || file.modified != modified || file.size != info.size())
+        file = {modified, info.size(), FileSha256(path)};
+    return file.sha256;
+}
+
 }  // namespace
 
 QString TimeWithOffset(const QDateTime& time) {
@@ -74,7 +96,7 @@ LedgerEntry EntryOfPage(const Session& s, const QString& output) {
     if (paper >= 0 && paper < s.papers.size()) {
         e.paper = s.papers[paper].displayName;
         e.layoutFile = s.papers[paper].layoutPath;
-        e.layoutSha256 = FileSha256(s.appFolder + s.papers[paper].layoutPath);
+        e.layoutSha256 = LayoutSha256(s.appFolder + s.papers[paper].layoutPath);
     }
     e.output = output;
     if (e.kind == PaperKind::Delivery) FillDelivery(s, e);

@@ -28,11 +28,13 @@ void WithPdf(LedgerEntry& e, const std::pair<QString, QString>& kept) {
 }  // namespace
 
 LedgerStore& LedgerIssueLog::Store() {
-    if (!store_) throw AppError(failure_);
+    if (!store_ || !failure_.isEmpty()) throw AppError(failure_);
     return *store_;
 }
 
 void LedgerIssueLog::CheckRoom() {
+    // A run of many slips looks once a second, not at every slip: the look costs more than a row.
+    if (roomChecked_.isValid() && !roomChecked_.hasExpired(1000)) return;
     const QString folder = Store().Folder() + u'/';
     if (!CanMakeFilesIn(folder))
         throw AppError(QStringLiteral("発行台帳のフォルダ %1 に書き込めないため印刷しません。\n"
@@ -41,10 +43,11 @@ void LedgerIssueLog::CheckRoom() {
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kRoomForRows)
         throw AppError(QStringLiteral("発行台帳のあるディスク（%1）に空きがないため印刷しません。\n"
                                       "空きを作ってからもう一度印刷してください。").arg(Shown(storage.rootPath())));
+    roomChecked_.start();
 }
 
 int LedgerIssueLog::HighestSequence(const QDate& date) {
-    if (!store_) return 0;
+    if (!store_ || !failure_.isEmpty()) return 0;
     int highest = store_->HighestSequence(date);
     const QString prefix = date.toString(QStringLiteral("yyMMdd-"));
     return std::max(highest, held_.HighestSequence(prefix));

@@ -4,6 +4,7 @@
 #include "ledger/LedgerStore.h"
 #include "printing/IssueLog.h"
 
+#include <QElapsedTimer>
 #include <QVector>
 
 #include <memory>
@@ -39,8 +40,12 @@ public:
     // 0 without a ledger (every print is refused then anyway).
     int HighestSequence(const QDate& date);
 
-    // The ledger; AppError with the opening's message when there is none.
+    // The ledger; AppError with the opening's message when there is none, or with the message
+    // of Stop.
     LedgerStore& Store();
+    // The ledger was found damaged after it was opened: from now on every print is refused with
+    // `failure`, as when it could not be opened.
+    void Stop(const QString& failure) { failure_ = failure; }
 
     // Whether the ledger failed while slips were being issued (a lost connection, a full disk): a
     // run of many slips stops there rather than print on without rows.
@@ -59,6 +64,7 @@ private:
     std::optional<LedgerEntry> prepared_;
     std::optional<qint64> reissueOf_;
     HeldRows held_;
+    QElapsedTimer roomChecked_;  // since the folder last had room
     bool failed_ = false;
     bool matchUnnumbered_ = false;
 };

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <future>
+
 #include <sys/vfs.h>
 
 namespace {
@@ -194,6 +196,7 @@ QString SqlLedger::Dialected(QString sql) const {
 }
 
 SqlLedger::~SqlLedger() {
+    lookups_.clear();
     QSqlDatabase::database(connection_, false).close();
     QSqlDatabase::removeDatabase(connection_);
 }
@@ -235,7 +238,43 @@ bool OnNetworkFileSystem(const QString& folder) {
     return type == kNfs || type == kSmb || type == kCifs || type == kSmb2;
 }
 
+// A file the program cannot keep issuing into.
+QString FileFault(const QString& shown, const QString& what) {
+    return QStringLiteral("発行台帳 %1 %2。\n直すか別の場所へ移すまで印刷できません。").arg(shown, what);
+}
+
+// SQLite's own check of every page and every index of the file: empty when it holds, else the
+// refusal naming the first fault found. It reads the whole file, so it runs only where that is
+// asked for (the check of the chain, the check after the window's start-up), never at the open.
+QString IntegrityFault(const QSqlDatabase& db, const QString& shown) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // A large page cache: the index checks look rows up all over the file.
+    q.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    QString finding;
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) finding = q.lastError().text();
+    else if (q.value(0).toString() != QStringLiteral("ok")) finding = q.value(0).toString();
+    if (finding.isEmpty()) return {};
+    return FileFault(shown, QStringLiteral("は壊れています（整合性検査の結果：%1）").arg(finding));
+}
+
 }  // namespace
+
+QString SqlLedger::CheckFile(const QString& file) {
+    const QString connection = NewConnection();
+    QString fault;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        const QString shown = Shown(QFileInfo(file).absoluteFilePath());
+        fault = db.open() ? IntegrityFault(db, shown)
+                          : QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return fault;
+}
 
 std::unique_ptr<SqlLedger> SqlLedger::OpenServer(const LedgerServer& server) {
     const QString name = server.service.isEmpty() || !server.host.isEmpty()
@@ -284,14 +323,12 @@ std::unique_ptr<SqlLedger> SqlLedger::OpenFile(const QString& file) {
     if (!db.open())
         throw AppError(QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text()));
 
-    const auto fault = [&](const QString& what) {
-        return AppError(QStringLiteral("発行台帳 %1 %2。\n直すか別の場所へ移すまで印刷できません。").arg(shown, what));
-    };
+    const auto fault = [&](const QString& what) { return AppError(FileFault(shown, what)); };
     QSqlQuery q(db);
-    // A file that is not a database fails on its first read.
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
+    // A file that is not a database fails on its first read. Only the schema is read here: the
+    // check of every page reads the whole file and runs in Verify and in CheckFile instead.
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next())
         throw fault(QStringLiteral("はデータベースではありません"));
-    if (q.value(0).toString() != QStringLiteral("ok")) throw fault(QStringLiteral("は壊れています（整合性検査の結果：%1）").arg(q.value(0).toString()));
     // Another program's database is left exactly as it is.
     if (existed && !db.tables().contains(QStringLiteral("ledger_migrations")))
         throw fault(QStringLiteral("は発行台帳ではありません"));
@@ -554,26 +591,35 @@ std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
     return EntryOf(q);
 }
 
-QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
-    QSqlQuery q = LedgerQueryRun(Db(), name_,
-                                  QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? "
-                                                 "ORDER BY issue_number").arg(kColumns))
-                       .Bind({slipNumber, LedgerAction::Void})
-                       .Run();
+QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& values) {
+    std::unique_ptr<QSqlQuery>& q = lookups_[sql];
+    const auto fail = [&] {
+        const QString why = q->lastError().text();
+        q.reset();
+        throw AppError(QStringLiteral("発行台帳 %1 を読み書きできません\n(%2)").arg(Shown(name_), why));
+    };
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(Db());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) fail();
+    }
+    for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
+    if (!q->exec()) fail();
     QVector<LedgerEntry> rows;
-    while (q.next()) rows << EntryOf(q);
+    while (q->next()) rows << EntryOf(*q);
+    q->finish();  // an open read would hold the file's snapshot
     return rows;
 }
 
+QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
+    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(kColumns),
+                  {slipNumber, LedgerAction::Void});
+}
+
 QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
-    QSqlQuery q = LedgerQueryRun(Db(), name_,
-                                  Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
-                                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(kColumns))
-                       .Bind({documentLines, QStringLiteral(""), LedgerAction::Void})
-                       .Run();
-    QVector<LedgerEntry> rows;
-    while (q.next()) rows << EntryOf(q);
-    return rows;
+    return Looked(Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
+                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(kColumns),
+                  {documentLines, QStringLiteral(""), LedgerAction::Void});
 }
 
 int SqlLedger::HighestSequence(const QDate& date) {
@@ -639,6 +685,25 @@ QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
 }
 
 ChainCheck SqlLedger::Verify() {
+    // The file's check runs on a thread and a connection of its own while this one walks the chain.
+    std::future<QString> fault;
+    if (dialect_ == Dialect::SQLite) fault = std::async(std::launch::async, [file = name_] { return CheckFile(file); });
+    const auto damage = [&] {
+        const QString found = fault.valid() ? fault.get() : QString();
+        if (!found.isEmpty()) throw LedgerDamaged(found);
+    };
+    ChainCheck check;
+    try {
+        check = WalkChain();
+    } catch (const AppError&) {
+        damage();
+        throw;
+    }
+    damage();
+    return check;
+}
+
+ChainCheck SqlLedger::WalkChain() {
     QSqlDatabase db = Db();
     ChainCheck check;
     QSqlQuery start = LedgerQueryRun(db, name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();

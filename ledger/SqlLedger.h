@@ -1,9 +1,20 @@
 #pragma once
 
+#include "base/AppError.h"
 #include "ledger/LedgerStore.h"
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <map>
+#include <memory>
+
+// The ledger's file is damaged: nothing more may be issued into it.
+class LedgerDamaged : public AppError {
+public:
+    using AppError::AppError;
+};
 
 // A ledger on a PostgreSQL server, as "[Ledger]" in the settings file names it. No password:
 // libpq takes it from the user's password file (~/.pgpass, PGPASSFILE) or service file.
@@ -22,10 +33,15 @@ struct LedgerServer {
 class SqlLedger : public LedgerStore {
 public:
     // Opens the SQLite ledger `file` (made, with its folder, only when no file of that name
-    // exists): WAL journal, foreign keys, the integrity check, the schema brought up to date.
-    // AppError naming the file when it is not a database, not a ledger, from a newer program,
-    // damaged, or cannot be made.
+    // exists): WAL journal, foreign keys, the schema brought up to date. AppError naming the file
+    // when it is not a database, not a ledger, from a newer program, or cannot be made. The open
+    // costs the same however many rows the file holds: damage inside the file is found by
+    // CheckFile and Verify, which read all of it.
     static std::unique_ptr<SqlLedger> OpenFile(const QString& file);
+    // SQLite's check of every page and index of the ledger `file`, on a read-only connection of
+    // its own, so that it can run on a thread of its own while the ledger is in use: empty when
+    // the file holds, else the message that refuses printing into it.
+    static QString CheckFile(const QString& file);
     // Connects to the server's ledger (the schema made or brought up to date): AppError naming
     // the server and the reason when it cannot be reached, refuses the login, lacks the
     // database or holds a ledger of a newer program.
@@ -34,6 +50,8 @@ public:
 
     QString Name() const override { return name_; }
     QString Folder() const override { return folder_; }
+    // The ledger's file; empty for a server's.
+    QString File() const { return dialect_ == Dialect::SQLite ? name_ : QString(); }
     void Append(QVector<LedgerEntry>& entries) override;
     void AppendEach(qint64 count, const std::function<LedgerEntry()>& next) override;
     QVector<LedgerEntry> Find(const LedgerQuery& query) override;
@@ -43,6 +61,7 @@ public:
     int HighestSequence(const QDate& date) override;
     bool Voided(qint64 number) override;
     QVector<MonthTotals> Summary(const QDate& from, const QDate& to) override;
+    // A file is first checked as CheckFile checks it: LedgerDamaged when it fails.
     ChainCheck Verify() override;
     qint64 CountBefore(const QDate& date) override;
     void DeleteBefore(const QDate& date) override;
@@ -76,11 +95,16 @@ private:
     void Recording(const std::function<void()>& work);
     // Tells the programs watching the ledger, once the transaction commits, that rows came.
     void TellWatchers();
+    // The walk along the chain of Verify.
+    ChainCheck WalkChain();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
+    // The rows of a look-up that every slip makes, its statement prepared once.
+    QVector<LedgerEntry> Looked(const QString& sql, const QVariantList& values);
 
     QString connection_;
     QString name_;
     QString folder_;
     Dialect dialect_;
+    std::map<QString, std::unique_ptr<QSqlQuery>> lookups_;
 };

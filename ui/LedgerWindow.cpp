@@ -1,6 +1,7 @@
 #include "ui/LedgerWindow.h"
 
 #include "app/LedgerActions.h"
+#include "app/LedgerCheck.h"
 #include "base/AppError.h"
 #include "base/Guarded.h"
 #include "layout/PaperList.h"
@@ -253,7 +254,7 @@ void LedgerWindow::ExportSummary() {
 }
 
 void LedgerWindow::Verify() {
-    const ChainCheck check = SessionLedger(session_).Verify();
+    const ChainCheck check = VerifySessionLedger(session_);
     const QString text = check.firstBroken
                              ? QStringLiteral("台帳の検証：発行番号 %1 でつながりが切れています。\n%2").arg(*check.firstBroken).arg(check.why)
                              : QStringLiteral("台帳の検証：%1 行、すべてつながっています。").arg(check.rows);

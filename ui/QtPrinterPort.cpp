@@ -40,23 +40,21 @@ QtPrinterPort::~QtPrinterPort() {
 
 QStringList QtPrinterPort::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
+// Only the names come from the system here: a printer's own settings (its PPD) are read when it
+// is first used, not for every printer at the start.
 QString QtPrinterPort::CurrentPrinterName() {
-    if (!printer_) {
-        QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) {
-            const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
-            if (all.isEmpty()) return {};
-            info = all.first();
-        }
-        Use(info);
+    if (name_.isEmpty()) {
+        name_ = QPrinterInfo::defaultPrinterName();
+        if (name_.isEmpty()) name_ = PrinterNames().value(0);
     }
-    return printer_->printerName();
+    return name_;
 }
 
 void QtPrinterPort::SelectPrinter(const QString& name) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull()) throw AppError(PrinterNotFoundMessage(name));
-    Use(info);
+    if (!PrinterNames().contains(name)) throw AppError(PrinterNotFoundMessage(name));
+    name_ = name;
+    printer_.reset();
+    sheet_.reset();
 }
 
 void QtPrinterPort::Use(const QPrinterInfo& info) {
@@ -78,8 +76,12 @@ void QtPrinterPort::Use(const QPrinterInfo& info) {
 }
 
 QPrinter& QtPrinterPort::Current() {
-    if (!printer_) CurrentPrinterName();
-    if (!printer_) throw AppError(NoPrinterMessage());
+    if (!printer_) {
+        if (CurrentPrinterName().isEmpty()) throw AppError(NoPrinterMessage());
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name_);
+        if (info.isNull()) throw AppError(PrinterNotFoundMessage(name_));
+        Use(info);
+    }
     return *printer_;
 }
 
@@ -162,6 +164,7 @@ bool QtPrinterPort::ChoosePrinterInDialog() {
     if (dialog.exec() != QDialog::Accepted) return false;
     sheet_.reset();  // the dialog's paper
     if (!printer.printerName().isEmpty()) {
+        name_ = printer.printerName();
         const int dpi = CupsDefaultResolution(printer.printerName());
         if (dpi > 0) printer.setResolution(dpi);
     }

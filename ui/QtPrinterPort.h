@@ -45,7 +45,8 @@ private:
     void Use(const QPrinterInfo& info);
     QPrinter& Current();
 
-    std::unique_ptr<QPrinter> printer_;  // the current printer and its settings
+    QString name_;                       // the current printer
+    std::unique_ptr<QPrinter> printer_;  // its settings, read when it is first used
     // The sheet of the jobs where it is not the printer's default: its page and its name in CUPS.
     struct Sheet {
         QPageLayout layout;

@@ -2,6 +2,7 @@
 
 #include "app/DeveloperMode.h"
 #include "app/Handlers.h"
+#include "app/LedgerCheck.h"
 #include "app/Settings.h"
 #include "app/StartUp.h"
 #include "app/WindowGeometry.h"
@@ -19,6 +20,7 @@
 
 #include <QClipboard>
 #include <QStandardPaths>
+#include <utility>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -192,6 +194,8 @@ void TForm1::showEvent(QShowEvent* event) {
     Guarded(session_.dialogs, [this] {
         FillInformationPanel(session_);
         ApplyDeveloperMode(session_);
+        // The ledger's whole-file check, once the window is there to work in.
+        if (!std::exchange(ledgerChecked_, true)) CheckLedgerInBackground(session_, this);
     });
     QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
 }

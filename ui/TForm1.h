@@ -109,6 +109,7 @@ private:
     ReducedCopy image2Copy_;
     ReducedCopy form2Copy_;
     bool startedUp_ = false;
+    bool ledgerChecked_ = false;  // the ledger's check after the first show has started
     QSize minimumSize_{0, 0};  // none until the size limits are applied
     bool sizeLocked_ = false;
     std::optional<ScreenRects> givenScreen_;

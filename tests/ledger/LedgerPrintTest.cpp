@@ -1,7 +1,12 @@
+#include "app/LedgerCheck.h"
 #include "ledger/LedgerFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +110,83 @@ TEST_F(LedgerPrint, APdfWrittenIsKeptInTheLedgersFolderWithItsHash) {
     EXPECT_EQ(rows.front().output, QStringLiteral("PDF"));
     EXPECT_EQ(rows.front().pdfSha256, FileSha256(pdf));
     EXPECT_EQ(FileSha256(t.Path(QStringLiteral("Ledger/")) + rows.front().pdfFile), rows.front().pdfSha256);
+}
+
+// A ledger file damaged inside opens at start-up without a word (the open reads only its schema);
+// the check after the window's start-up, or "台帳の検証", finds the damage, says so naming the
+// file, and stops printing until the file is mended, leaving it as it was. A sound file's check
+// says nothing and printing goes on.
+struct LedgerCheck : LedgerPrint {
+    QByteArray bytes;
+
+    QByteArray Bytes() {
+        QFile f(File());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void StartOn(bool damaged) {
+        {
+            const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(File());
+            QVector<LedgerEntry> rows;
+            for (int i = 0; i < 400; ++i) {
+                LedgerEntry e;
+                e.kind = QStringLiteral("領収書");
+                e.documentDate = QStringLiteral("2024-05-17");
+                e.counterpart = QString(200, u'山');
+                rows << e;
+            }
+            ledger->Append(rows);
+        }
+        if (damaged) {
+            QFile f(File());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(8192, '\x5a'));
+        }
+        RegisterHandlers(s);
+        ASSERT_TRUE(RunStartUp(s));
+        EXPECT_TRUE(t.dialogs.messages.empty()) << "the open read the whole file";
+        FillSampleReceipt(t.controls);
+        bytes = Bytes();
+    }
+    void CheckAfterStartUp() {
+        QObject window;
+        const QPointer<QThread> check = CheckLedgerInBackground(s, &window);
+        ASSERT_TRUE(check);
+        QElapsedTimer waited;
+        waited.start();
+        while (check && waited.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(check) << "the check did not end";
+    }
+    void ExpectPrintingStopped() {
+        t.dialogs.messages.clear();
+        Print();
+        EXPECT_TRUE(port.sentTitles.isEmpty());
+        const QString refused = t.dialogs.Texts().join(u' ');
+        EXPECT_TRUE(refused.contains(QStringLiteral("ledger.sqlite")) && refused.contains(QStringLiteral("壊れています")))
+            << refused.toStdString();
+        EXPECT_EQ(Bytes(), bytes);
+    }
+};
+
+TEST_F(LedgerCheck, ASoundFileIsCheckedWithoutAWordAndPrintingGoesOn) {
+    StartOn(false);
+    CheckAfterStartUp();
+    EXPECT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join(u' ').toStdString();
+    Print();
+    EXPECT_EQ(port.sentTitles.size(), 1);
+}
+
+TEST_F(LedgerCheck, TheCheckAfterStartUpStopsPrintingOnADamagedFileAndSaysSo) {
+    StartOn(true);
+    CheckAfterStartUp();
+    const QString said = t.dialogs.Texts().join(u' ');
+    EXPECT_TRUE(said.contains(QStringLiteral("印刷を止めました")) && said.contains(QStringLiteral("ledger.sqlite")))
+        << said.toStdString();
+    ExpectPrintingStopped();
+}
+
+TEST_F(LedgerCheck, TheLedgerWindowsCheckStopsPrintingOnADamagedFile) {
+    StartOn(true);
+    EXPECT_THROW(VerifySessionLedger(s), LedgerDamaged);
+    ExpectPrintingStopped();
 }

@@ -412,9 +412,30 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     EmptyServerLedger();
 }
 
+// A ledger file of 400 rows.
+void FillLedger(const QString& path) {
+    std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(path);
+    QVector<LedgerEntry> rows;
+    for (int i = 0; i < 400; ++i) rows << Receipt("2024-05-17", i, QString(200, u'山'));
+    ledger->Append(rows);
+}
+
+// Pages of the table overwritten in the middle of the file.
+void Damage(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(f.size() / 2);
+    f.write(QByteArray(8192, '\x5a'));
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A file the program cannot trust stays as it is and is named in the message: never a new ledger
 // in its place.
-TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
+TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgram) {
     QTemporaryDir dir;
     const auto made = [&](const QString& name, const std::function<void(const QString&)>& spoil) {
         const QString path = dir.filePath(name);
@@ -430,12 +451,7 @@ TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
     };
     const auto withLedger = [](const std::function<void(const QString&)>& after) {
         return [after](const QString& path) {
-            {
-                std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(path);
-                QVector<LedgerEntry> rows;
-                for (int i = 0; i < 400; ++i) rows << Receipt("2024-05-17", i, QString(200, u'山'));
-                ledger->Append(rows);
-            }
+            FillLedger(path);
             after(path);
         };
     };
@@ -451,14 +467,6 @@ TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
             QSqlDatabase::removeDatabase(QStringLiteral("spoil"));
         };
     };
-    // Pages of the table overwritten in the middle of the file.
-    const auto damage = [](const QString& path) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 size = f.size();
-        f.seek(size / 2);
-        f.write(QByteArray(8192, '\x5a'));
-    };
     struct Case {
         const char* what;
         QString path;
@@ -469,7 +477,6 @@ TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
         {"an empty file", made("empty.sqlite", write({})), "発行台帳ではありません"},
         {"another database", made("other.sqlite", sql("CREATE TABLE t (a)")), "発行台帳ではありません"},
         {"a newer schema", made("newer.sqlite", withLedger(sql("INSERT INTO ledger_migrations VALUES (99, 'x')"))), "新しい版"},
-        {"damaged pages", made("damaged.sqlite", withLedger(damage)), "は"},
     };
     for (const Case& c : cases) {
         QFile before(c.path);
@@ -487,4 +494,35 @@ TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgramOrDamaged) {
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), bytes) << c.what;
     }
+}
+
+// The open reads only the schema, so damage inside the file does not hold it up; the checks
+// that read the whole file find it (the file's check, as after the window's start-up, and
+// "台帳の検証", which refuses before it walks the chain) and leave the file as it is. A sound
+// file passes both.
+TEST(LedgerFile, DamageInsideTheFileIsFoundByTheChecksNotAtTheOpen) {
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.sqlite"));
+    const QString damaged = dir.filePath(QStringLiteral("damaged.sqlite"));
+    FillLedger(sound);
+    FillLedger(damaged);
+    Damage(damaged);
+    const QByteArray bytes = Bytes(damaged);
+
+    EXPECT_EQ(SqlLedger::CheckFile(sound), QString());
+    EXPECT_EQ(SqlLedger::OpenFile(sound)->Verify().rows, 400);
+
+    const QString fault = SqlLedger::CheckFile(damaged);
+    EXPECT_TRUE(fault.contains(QStringLiteral("damaged.sqlite")) && fault.contains(QStringLiteral("壊れています")))
+        << fault.toStdString();
+    std::unique_ptr<SqlLedger> ledger;
+    ASSERT_NO_THROW(ledger = SqlLedger::OpenFile(damaged));
+    try {
+        ledger->Verify();
+        ADD_FAILURE() << "a damaged file passed the check";
+    } catch (const LedgerDamaged& e) {
+        EXPECT_EQ(e.message(), fault);
+    }
+    ledger.reset();
+    EXPECT_EQ(Bytes(damaged), bytes);
 }
