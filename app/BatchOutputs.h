@@ -85,7 +85,9 @@ public:
     void PaperSelected(Session& session) override { slips_.PaperSelected(session); }
     PrinterDevice Device(Session& session) override { return slips_.Device(session); }
     PrintCorrection Correction(Session& session) override { return slips_.Correction(session); }
-    void Print(Session& session, const QString& face) override { slips_.Print(session, face); }
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override {
+        slips_.Print(session, face, measured);
+    }
     // Puts the file in place of any file of that name; AppError when no slip was written or the
     // file cannot be completed.
     void Finish() override;
