@@ -37,7 +37,15 @@ namespace {
 
 const QString kPaperSelector = QStringLiteral("ComboBox3");
 
-bool IsCsv(const QString& path) { return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive); }
+// A list: a .csv or .tsv file, or a .txt file whose first line holds a tab (the order report some
+// shops' sites give as tab-separated text; a saved document's lines hold none).
+bool IsCsv(const QString& path) {
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive))
+        return true;
+    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readLine(4096).contains('\t');
+}
 
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 

@@ -61,7 +61,11 @@ PrintCorrection PrinterSlips::Correction(Session& session) {
 }
 
 void PrinterSlips::Print(Session& session, const QString& face, const MeasuringPort&) {
-    if (sheet_.Cut() && !allowCut_) throw AppError(SheetCutText(sheet_));
+    if (sheet_.Cut() && !allowCut_) {
+        SheetFit fit = sheet_;
+        NameLostItems(session, fit);
+        throw AppError(SheetCutText(fit));
+    }
     port_.Page().SetFontFace(face);
     if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))
         throw AlreadyIssued();

@@ -48,7 +48,7 @@ const QStringList& DeveloperControls() {
 }
 
 void FillInformationPanel(Session& session) {
-    session.controls.SetText(QStringLiteral("Label4"), QStringLiteral("トバロ領収書_V1.1"));
+    session.controls.SetText(QStringLiteral("Label4"), QStringLiteral("トバロ領収書_V") + ProgramVersion());
     session.controls.SetText(QStringLiteral("Label5"), MakerName());
     session.controls.SetText(QStringLiteral("Label6"), QStringLiteral("240118"));
 }

@@ -35,7 +35,18 @@ QString HelpText() {
         QString(),
         QStringLiteral("6)  プリンターに用紙をセットして、「印刷」ボタンを押して下さい"),
         QString(),
-        QStringLiteral(" ※さらに詳しい説明は、マニュアルを参照して下さい"),
+        QStringLiteral("そのほかの機能"),
+        QStringLiteral("・発行台帳（表示 → 発行台帳）：印刷・PDF出力した領収書と伝票の控えです。日付・金額・宛名で探し、"
+                       "再発行・取消・CSV出力・月別集計ができます"),
+        QStringLiteral("・CSV取込（ファイル → CSV取込…）：B2形式・Shopify・項目名つきCSVの注文一覧を表で確かめ、"
+                       "選んだ行の配送伝票をまとめて印刷します"),
+        QStringLiteral("・郵便番号：お届け先などの郵便番号を7桁入れると住所が入り、「住所→〒」で住所から郵便番号を探します。"
+                       "データは ヘルプ → 郵便番号データの更新 で新しくできます"),
+        QStringLiteral("・用紙の設定（ファイル → 用紙の設定…）：用紙画像の上で各項目の印字位置を合わせ、"
+                       "「テスト印字」で確かめます。新しい用紙の追加もここからです"),
+        QString(),
+        QStringLiteral(" ※さらに詳しい説明は、マニュアル（端末で「man Tobaro_RH」、"
+                       "または /usr/share/doc/tobaro-rh/README.md）を参照して下さい"),
         QString(),
         QStringLiteral("(C) %1 %2").arg(kYear, MakerName()),
     });
@@ -45,7 +56,7 @@ QString AboutText() {
     return Lines({
         QStringLiteral("領収書・配送伝票 印刷ソフト"),
         QStringLiteral("トバロ領収書/配送伝票 印字 for PLQプリンタ"),
-        QStringLiteral("Tobaro_RH v1.00"),
+        QStringLiteral("Tobaro_RH v") + ProgramVersion(),
         QString(),
         MakerName(),
         QStringLiteral("Copyright (C) %1 %2. All rights reserved.").arg(kYear, MakerName()),

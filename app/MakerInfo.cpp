@@ -3,3 +3,5 @@
 QString MakerName() { return QStringLiteral(TOBARO_MAKER_NAME); }
 
 QString MakerUrl() { return QStringLiteral(TOBARO_MAKER_URL); }
+
+QString ProgramVersion() { return QStringLiteral(TOBARO_VERSION); }

@@ -55,14 +55,53 @@ double TextWidth(const QString& text) {
     return width;
 }
 
-QString RestorePostcode(const QString& postcode, QStringList* notes, const QString& what) {
+QString DigitsFromExponent(const QString& cell, bool* lost) {
+    *lost = false;
+    static const QRegularExpression exponent(QStringLiteral("^([1-9])(?:\\.([0-9]+))?[eE]\\+?([0-9]{1,2})$"));
+    const auto m = exponent.match(ToHalfWidth(cell).trimmed());
+    if (!m.hasMatch()) return {};
+    const QString fraction = m.captured(2);
+    const int power = m.captured(3).toInt();
+    // Fewer digits after the point than the power: the form cannot say what the rest were.
+    if (fraction.size() != power) {
+        *lost = fraction.size() < power;
+        return {};
+    }
+    return m.captured(1) + fraction;
+}
+
+namespace {
+
+// The cell with a spreadsheet's exponent form written out, and the long vowel mark or a dash
+// typed for the hyphen between digits made a hyphen (each box of the form takes a digit, and
+// only the hyphen is left out), each noted.
+QString WrittenOut(const QString& cell, QStringList* notes, const QString& what) {
+    bool lost = false;
+    const QString digits = DigitsFromExponent(cell, &lost);
+    if (!digits.isEmpty()) {
+        notes->append(QStringLiteral("%1「%2」を表計算ソフトの指数の形から戻しました").arg(what, cell.trimmed()));
+        return digits;
+    }
+    static const QRegularExpression dashes(QStringLiteral("[ー‐‑‒–—―−ｰ]"));
+    static const QRegularExpression dashed(QStringLiteral("^[0-9０-９]+(?:[-－ー‐‑‒–—―−ｰ][0-9０-９]+)+$"));
+    const QString trimmed = cell.trimmed();
+    if (!trimmed.contains(dashes) || !dashed.match(trimmed).hasMatch()) return cell;
+    notes->append(QStringLiteral("%1「%2」の長音記号やダッシュをハイフンにしました").arg(what, trimmed));
+    return QString(trimmed).replace(dashes, QStringLiteral("-"));
+}
+
+}  // namespace
+
+QString RestorePostcode(const QString& cell, QStringList* notes, const QString& what) {
+    const QString postcode = WrittenOut(cell, notes, what);
     const QString digits = DigitsOf(postcode);
     if (digits.size() != 6 || digits != ToHalfWidth(postcode).trimmed()) return postcode.trimmed();
     notes->append(QStringLiteral("%1の先頭の 0 を補いました").arg(what));
     return u'0' + digits;
 }
 
-QString RestorePhone(const QString& phone, QStringList* notes, const QString& what) {
+QString RestorePhone(const QString& cell, QStringList* notes, const QString& what) {
+    const QString phone = WrittenOut(cell, notes, what);
     QString half = ToHalfWidth(phone).trimmed();
     static const QRegularExpression international(QStringLiteral("^\\+81[- ]?\\(?0?\\)?"));
     if (half.contains(international)) {

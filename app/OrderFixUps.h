@@ -10,8 +10,15 @@
 // Digits of a postcode or telephone number a spreadsheet has taken for a number: the leading
 // zero it dropped is restored ("123456" → "0123456", "9012345678" → "09012345678"), and a
 // telephone number in international form loses "+81" for "0". `what` names the field in the note.
+// A postcode or telephone number in the exponent form a spreadsheet writes ("9.012345678E+09") is
+// given back its digits first when the form holds all of them.
 QString RestorePostcode(const QString& postcode, QStringList* notes, const QString& what);
 QString RestorePhone(const QString& phone, QStringList* notes, const QString& what);
+
+// The digits of a number a spreadsheet wrote in exponent form ("9.012345678E+09" → "9012345678")
+// when the form holds every digit; empty for any other cell. *lost tells of such a number whose
+// digits were rounded away ("9.01E+09").
+QString DigitsFromExponent(const QString& cell, bool* lost);
 
 // An address over the three address lines, each within `width` full-width characters: broken
 // after the prefecture and city, before the building (`building`, and `company` on its own

@@ -1,6 +1,7 @@
 #include "app/OrderRows.h"
 
 #include "app/OrderFixUps.h"
+#include "app/ShopOrders.h"
 #include "base/TextHelpers.h"
 
 #include <QDate>
@@ -8,119 +9,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// A header's name as it is compared: no blanks, letters and digits of one width.
-QString NameKey(const QString& name) {
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QString key = name.normalized(QString::NormalizationForm_KC);
-    key.remove(blanks);
-    return key.toLower();
-}
-
-// The columns of a header row by name.
-class Header {
-public:
-    explicit Header(const QStringList& names) {
-        for (int i = 0; i < names.size(); ++i) index_.insert(NameKey(names[i]), i);
-        size_ = static_cast<int>(names.size());
-    }
-    bool Has(const QString& name) const { return Index(name) >= 0; }
-    QString Cell(const QStringList& fields, const QString& name) const {
-        const int i = Index(name);
-        return i < 0 ? QString() : fields.value(i).trimmed();
-    }
-    // The names of `names` the header lacks.
-    QStringList Missing(const QStringList& names) const {
-        QStringList missing;
-        for (const QString& name : names)
-            if (!Has(name)) missing << name;
-        return missing;
-    }
-    // Cells beyond the header's columns that hold something.
-    bool Overflows(const QStringList& fields) const {
-        for (qsizetype i = size_; i < fields.size(); ++i)
-            if (!fields[i].trimmed().isEmpty()) return true;
-        return false;
-    }
-
-private:
-    // The readers ask by the same few names on every row: each is compared once.
-    int Index(const QString& name) const {
-        const auto known = asked_.constFind(name);
-        if (known != asked_.cend()) return *known;
-        return asked_[name] = index_.value(NameKey(name), -1);
-    }
-
-    QHash<QString, int> index_;
-    mutable QHash<QString, int> asked_;
-    int size_ = 0;
-};
-
-const QString kTooManyCells = QStringLiteral("列の数が見出しより多くなっています");
-
-// The delivery slip's fields that the B2 and Shopify rows fill, "用紙" first.
-const QStringList& SlipCaptions() {
-    static const QStringList captions{
-        kCsvPaperColumn, QStringLiteral("出荷日"), QStringLiteral("お届け 希望日"), QStringLiteral("時間帯指定"),
-        QStringLiteral("お届け先 郵便番号"), QStringLiteral("お届け先 住所 １"), QStringLiteral("お届け先 住所 ２"),
-        QStringLiteral("お届け先 住所 ３"), QStringLiteral("お届け先 氏名"), QStringLiteral("お届け先 電話番号"),
-        QStringLiteral("品名 １"), QStringLiteral("品名 ２"), QStringLiteral("品名 ３"), QStringLiteral("品名 ４"),
-        QStringLiteral("数量"), QStringLiteral("代引金額"), QStringLiteral("発送元 印字する"),
-        QStringLiteral("発送元 郵便番号"), QStringLiteral("発送元 住所１"), QStringLiteral("発送元 住所２"),
-        QStringLiteral("発送元 氏名"), QStringLiteral("発送元 電話番号")};
-    return captions;
-}
-
-// A slip of the fixed captions being filled.
-class SlipValues {
-public:
-    explicit SlipValues(const QString& paper) : values_(SlipCaptions().size()) { values_[0] = paper; }
-    void Set(const QString& caption, const QString& value) { values_[SlipCaptions().indexOf(caption)] = value; }
-    void SetLines(const QString& first, const QStringList& lines) {
-        const qsizetype at = SlipCaptions().indexOf(first);
-        for (qsizetype i = 0; i < lines.size(); ++i) values_[at + i] = lines[i];
-    }
-    const QStringList& Values() const { return values_; }
-
-private:
-    QStringList values_;
-};
-
-// An amount of yen: digits with thousands commas, a yen mark, a zero fraction; nothing otherwise.
-std::optional<QString> Yen(const QString& cell) {
-    QString half = ToHalfWidth(cell).trimmed().remove(u',').remove(u'¥').remove(u'\\').remove(u'円');
-    static const QRegularExpression amount(QStringLiteral("^([0-9]+)(?:\\.0+)?$"));
-    const auto m = amount.match(half);
-    if (!m.hasMatch()) return std::nullopt;
-    return QString::number(m.captured(1).toLongLong());
-}
-
-// What every row gets: the postcodes and telephone numbers of delivery slips mended (receipts are
-// the program's own and are left as they are), the characters the code page lacks named.
-void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines) {
-    static const QHash<QString, QString> postcodes{{QStringLiteral("お届け先 郵便番号"), QStringLiteral("お届け先の郵便番号")},
-                                                   {QStringLiteral("発送元 郵便番号"), QStringLiteral("発送元の郵便番号")}};
-    static const QHash<QString, QString> phones{{QStringLiteral("お届け先 電話番号"), QStringLiteral("お届け先の電話番号")},
-                                                {QStringLiteral("発送元 電話番号"), QStringLiteral("発送元の電話番号")}};
-    for (int column = 0; column < columns.fields.size() && column < row.values.size(); ++column) {
-        if (columns.fields[column] < 0) continue;
-        const QString& caption = CsvFields()[columns.fields[column]].caption;
-        if (postcodes.contains(caption)) row.values[column] = RestorePostcode(row.values[column], &row.notes, postcodes[caption]);
-        if (phones.contains(caption)) row.values[column] = RestorePhone(row.values[column], &row.notes, phones[caption]);
-    }
-    // An order list's cell may hold line breaks; a slip's field is one line.
-    for (QString& value : row.values) {
-        if (!joinLines || (!value.contains(u'\n') && !value.contains(u'\r'))) continue;
-        row.notes << QStringLiteral("「%1」の改行を空白にしました").arg(value.simplified());
-        value = value.simplified();
-    }
-    NoteCharactersOutsideCp932(row.values, &row.notes);
-}
-
-std::shared_ptr<const CsvColumns> SlipColumns() {
-    static const auto columns = std::make_shared<const CsvColumns>(ColumnsOf(SlipCaptions()));
-    return columns;
-}
 
 // The B2 exchange layout's time slot codes: the set in use and the one before it (12-14時 and
 // 20-21時 until 2017). Printed forms carry the slots in use.
@@ -133,20 +21,6 @@ const TimeSlot kTimeSlots[] = {
     {"0812", "午前中", true},       {"1416", "14-16時", true},      {"1618", "16-18時", true},
     {"1820", "18-20時", true},      {"1921", "19-21時", true},      {"0010", "午前10時まで", true},
     {"0017", "午後5時まで", true}, {"1214", "12-14時", false}, {"2021", "20-21時", false},
-};
-
-class RecordSource {
-public:
-    explicit RecordSource(std::unique_ptr<CsvRecordReader> records) : records_(std::move(records)) {}
-    std::optional<CsvRecord> Next() {
-        if (pending_) return std::exchange(pending_, std::nullopt);
-        return records_->Next();
-    }
-    void PutBack(CsvRecord record) { pending_ = std::move(record); }
-
-private:
-    std::unique_ptr<CsvRecordReader> records_;
-    std::optional<CsvRecord> pending_;
 };
 
 class CaptionOrders : public OrderReader {
@@ -165,22 +39,6 @@ public:
 
 private:
     std::unique_ptr<CsvRecordReader> records_;
-};
-
-// A shop's list, read by its column names into the delivery slip's fields on one paper.
-class ShopOrders : public OrderReader {
-protected:
-    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
-               const QString& paper, const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
-        format_ = format;
-        columns_ = SlipColumns();
-    }
-
-    RecordSource records_;
-    Header header_;
-    QString paper_;
-    SlipWidths widths_;
 };
 
 class B2Orders : public ShopOrders {
@@ -346,9 +204,8 @@ public:
 
         SlipValues slip(paper_);
         const CsvRecord& order = *first;
-        const auto unquoted = [](QString text) { return text.startsWith(u'\'') ? text.mid(1) : text; };
-        slip.Set(QStringLiteral("お届け先 郵便番号"), unquoted(cell(order, "Shipping Zip")));
-        slip.Set(QStringLiteral("お届け先 電話番号"), unquoted(cell(order, "Shipping Phone")));
+        slip.Set(QStringLiteral("お届け先 郵便番号"), Unquoted(cell(order, "Shipping Zip")));
+        slip.Set(QStringLiteral("お届け先 電話番号"), Unquoted(cell(order, "Shipping Phone")));
         slip.Set(QStringLiteral("お届け先 氏名"), cell(order, "Shipping Name"));
         QString province = cell(order, "Shipping Province Name");
         if (province.isEmpty()) province = cell(order, "Shipping Province");
@@ -381,6 +238,10 @@ std::optional<OrderFormat> OrderFormatNamed(const QString& word) {
     if (word == QLatin1String("b2")) return OrderFormat::B2;
     if (word == QLatin1String("shopify")) return OrderFormat::Shopify;
     if (word == QLatin1String("captions")) return OrderFormat::Captions;
+    if (word == QLatin1String("amazon")) return OrderFormat::Amazon;
+    if (word == QLatin1String("sagawa")) return OrderFormat::Sagawa;
+    if (word == QLatin1String("yupack")) return OrderFormat::Yupack;
+    if (word == QLatin1String("nextengine")) return OrderFormat::NextEngine;
     return std::nullopt;
 }
 
@@ -388,6 +249,10 @@ QString OrderFormatName(OrderFormat format) {
     switch (format) {
     case OrderFormat::B2: return QStringLiteral("B2形式 (送り状発行データ)");
     case OrderFormat::Shopify: return QStringLiteral("Shopify 注文CSV");
+    case OrderFormat::Amazon: return QStringLiteral("Amazon 注文レポート");
+    case OrderFormat::Sagawa: return QStringLiteral("佐川 e飛伝Ⅲ 標準CSV");
+    case OrderFormat::Yupack: return QStringLiteral("ゆうパックプリントR 取込データ");
+    case OrderFormat::NextEngine: return QStringLiteral("ネクストエンジン 汎用受注CSV");
     case OrderFormat::Captions: break;
     }
     return QStringLiteral("Tobaro_RH の伝票CSV");
@@ -398,6 +263,17 @@ OrderFormat RecognizeOrderFormat(const QStringList& header) {
     // The program's own CSV names its paper; else a name only that layout has, so that a file
     // lacking others is told what it lacks.
     if (names.Has(kCsvPaperColumn)) return OrderFormat::Captions;
+    // The carriers' lists share names with B2 ("お届け先郵便番号"): their own are looked for first.
+    const struct {
+        OrderFormat format;
+        const char* names[3];
+    } own[] = {{OrderFormat::Amazon, {"order-id", "recipient-name", "ship-postal-code"}},
+               {OrderFormat::Yupack, {"お客様側管理番号", "配達希望時間帯", "発送予定日"}},
+               {OrderFormat::Sagawa, {"配達指定時間帯", "お届け先名称１", "お届け先コード取得区分"}},
+               {OrderFormat::NextEngine, {"店舗伝票番号", "発送先住所１", "発送先名"}}};
+    for (const auto& list : own)
+        for (const char* name : list.names)
+            if (names.Has(QString::fromUtf8(name))) return list.format;
     for (const char* name : {"お届け先郵便番号", "お客様管理番号", "送り状種類"})
         if (names.Has(QString::fromUtf8(name))) return OrderFormat::B2;
     for (const char* name : {"Shipping Zip", "Lineitem name"})
@@ -432,6 +308,18 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
     case OrderFormat::Shopify:
         if (lacking(ShopifyOrders::Required())) return nullptr;
         return std::make_unique<ShopifyOrders>(std::move(records), header->fields, paper, widths);
+    case OrderFormat::Amazon:
+        if (lacking(AmazonRequired())) return nullptr;
+        return AmazonOrders({std::move(records), header->fields, paper, widths});
+    case OrderFormat::Sagawa:
+        if (lacking(SagawaRequired())) return nullptr;
+        return SagawaOrders({std::move(records), header->fields, paper, widths});
+    case OrderFormat::Yupack:
+        if (lacking(YupackRequired())) return nullptr;
+        return YupackOrders({std::move(records), header->fields, paper, widths});
+    case OrderFormat::NextEngine:
+        if (lacking(NextEngineRequired())) return nullptr;
+        return NextEngineOrders({std::move(records), header->fields, paper, widths});
     case OrderFormat::Captions: break;
     }
     CsvColumns columns = ColumnsOf(header->fields);

@@ -9,11 +9,12 @@
 #include <optional>
 
 // Order lists turned into delivery slips, one row at a time: the carriers' exchange layout
-// ("B2形式", code page 932), a shop's orders export (Shopify) and the program's own caption CSV.
+// ("B2形式", code page 932), shops' orders exports (Shopify, Amazon, ネクストエンジン), the carriers'
+// own import layouts (佐川 e飛伝Ⅲ, ゆうパックプリントR) and the program's own caption CSV.
 
-enum class OrderFormat { Captions, B2, Shopify };
+enum class OrderFormat { Captions, B2, Shopify, Amazon, Sagawa, Yupack, NextEngine };
 
-// "b2", "shopify", "captions"; nothing for any other word.
+// "b2", "shopify", "amazon", "sagawa", "yupack", "nextengine", "captions"; nothing for any other word.
 std::optional<OrderFormat> OrderFormatNamed(const QString& word);
 QString OrderFormatName(OrderFormat format);  // as the window lists it
 
@@ -48,8 +49,8 @@ protected:
     std::shared_ptr<const CsvColumns> columns_;
 };
 
-// The file as `format` reads it, or as its header row shows when none is given. Rows of the B2
-// and Shopify layouts are slips on `paper` (its name in the paper list), fitted to `widths`.
+// The file as `format` reads it, or as its header row shows when none is given. Rows of every
+// layout but the caption CSV are slips on `paper` (its name in the paper list), fitted to `widths`.
 // Null, with the reason in *error, when the file cannot be read at all.
 std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<OrderFormat> format, const QString& paper,
                                         const SlipWidths& widths, QString* error);

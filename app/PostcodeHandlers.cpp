@@ -144,7 +144,7 @@ void UpdatePostcodeData(Session& s) {
     try {
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             throw AppError(QStringLiteral("フォルダ %1 を作れません").arg(QFileInfo(target).absolutePath()));
-        BuildPostcodeIndex({*path}, s.postcodes.get(), target);
+        UpdatePostcodeIndex({*path}, s.postcodes.get(), target);
     } catch (const AppError& e) {
         s.dialogs.Show({caption, e.message() + QStringLiteral("\r\n郵便番号データは更新していません"), MessageIcon::Error,
                         MessageButtons::Ok});

@@ -1,4 +1,5 @@
 target_sources(tobaro_core PRIVATE
+  app/AmazonOrders.cpp
   app/Batch.cpp app/Batch.h
   app/BatchOutputs.cpp app/BatchOutputs.h
   app/DeveloperMode.cpp app/DeveloperMode.h
@@ -9,6 +10,7 @@ target_sources(tobaro_core PRIVATE
   app/LedgerCheck.cpp app/LedgerCheck.h
   app/LedgerStartUp.cpp app/LedgerStartUp.h
   app/MakerInfo.cpp app/MakerInfo.h
+  app/NextEngineOrders.cpp
   app/OrderFixUps.cpp app/OrderFixUps.h
   app/OrderImport.cpp app/OrderImport.h
   app/OrderRows.cpp app/OrderRows.h
@@ -16,15 +18,19 @@ target_sources(tobaro_core PRIVATE
   app/PdfExport.cpp app/PdfExport.h
   app/PostcodeHandlers.cpp app/PostcodeHandlers.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
+  app/SagawaOrders.cpp
   app/ShellHandlers.cpp app/ShellHandlers.h
   app/Settings.cpp app/Settings.h
+  app/ShopOrders.cpp app/ShopOrders.h
   app/SizeReport.cpp app/SizeReport.h
   app/StartUp.cpp app/StartUp.h
   app/WindowGeometry.cpp app/WindowGeometry.h
+  app/YupackOrders.cpp
 )
 
 # The maker shown in the information panel, the help and the about box.
 set(TOBARO_MAKER_NAME "トバロ・ソフトウェア" CACHE STRING "Maker's name shown by the program")
 set(TOBARO_MAKER_URL "https://www.example.com/" CACHE STRING "Maker's web page, opened from the information panel")
 set_property(SOURCE app/MakerInfo.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-  "TOBARO_MAKER_NAME=\"${TOBARO_MAKER_NAME}\"" "TOBARO_MAKER_URL=\"${TOBARO_MAKER_URL}\"")
+  "TOBARO_MAKER_NAME=\"${TOBARO_MAKER_NAME}\"" "TOBARO_MAKER_URL=\"${TOBARO_MAKER_URL}\""
+  "TOBARO_VERSION=\"${PROJECT_VERSION}\"")

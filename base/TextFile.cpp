@@ -27,6 +27,7 @@ public:
     QByteArray Convert(const QByteArray& input, int badInputStep, const QByteArray& replacement) {
         QByteArray out;
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return out;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a kept conversion starts from its initial state
         out.reserve(input.size() * 2 + 16);
         char* in = const_cast<char*>(input.constData());
         size_t inLeft = static_cast<size_t>(input.size());
@@ -60,8 +61,10 @@ private:
     iconv_t cd_;
 };
 
+// Opening a conversion takes buffers of tens of kilobytes; rows of lists are converted by the
+// thousand, so each thread keeps one of each direction.
 QString DecodeCp932(const QByteArray& bytes) {
-    Cp932Converter conv("UTF-16LE", "CP932");
+    thread_local Cp932Converter conv("UTF-16LE", "CP932");
     const QByteArray replacement("\xFD\xFF", 2);  // U+FFFD, little-endian
     QByteArray utf16 = conv.Convert(bytes, 1, replacement);
     return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
@@ -100,7 +103,7 @@ QStringList SplitLines(const QString& text) {
 }
 
 QByteArray EncodeCp932(const QString& text) {
-    Cp932Converter conv("CP932", "UTF-16LE");
+    thread_local Cp932Converter conv("CP932", "UTF-16LE");
     QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return conv.Convert(utf16, 2, QByteArray("?"));
 }

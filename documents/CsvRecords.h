@@ -22,8 +22,9 @@ public:
     // Over text given whole.
     explicit CsvRecordReader(QString text);
     // Over a file: UTF-8 with or without a byte-order mark when the whole file is valid UTF-8,
-    // else as the common text reader takes it (code page 932; UTF-16 with its mark). Null with
-    // the reason in *error when the file cannot be read.
+    // else as the common text reader takes it (code page 932; UTF-16 with its mark). Fields are
+    // separated by tabs instead when the first line holds more tabs than commas (the reports some
+    // shops export). Null with the reason in *error when the file cannot be read.
     static std::unique_ptr<CsvRecordReader> Open(const QString& path, QString* error);
 
     // The next record; blank lines are left out. Nothing at the end of the text.
@@ -40,4 +41,5 @@ private:
     QString text_;
     qsizetype pos_ = 0;
     int line_ = 1;
+    QChar separator_ = u',';
 };

@@ -8,11 +8,15 @@
 #include "layout/LayoutSyntax.h"
 #include "layout/LayoutWriter.h"
 #include "layout/ReceiptKeys.h"
+#include "printing/IssueLog.h"
+#include "printing/PrinterJobs.h"
 #include "receipt/ReceiptChain.h"
 #include "render/Units.h"
 #include "session/Session.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
@@ -54,6 +58,26 @@ private:
 };
 
 }  // namespace
+
+void RegisterItemsBeyond(Session& session) {
+    session.itemsBeyond = [&session](const QSizeF& edgesMm) {
+        QStringList beyond;
+        DrawingSurface* preview = session.render.preview;
+        if (!preview || session.render.PrintingFlag != kPreviewSurface) return beyond;
+        MeasuringSurface measuring(*preview);
+        session.render.preview = &measuring;
+        const auto back = qScopeGuard([&] { session.render.preview = preview; });
+        const auto mm = [](int dots) { return dots * 25.4 / kPreviewDpi; };
+        for (const LayoutItem& item : LayoutItemsOf(session.CurrentPaperKind, session.counters)) {
+            if (!item.place || (!item.enabledBy.isEmpty() && !session.controls.Enabled(item.enabledBy))) continue;
+            item.place(session);
+            const QRect drawn = measuring.Take();
+            if (!drawn.isNull() && (mm(drawn.right() + 1) > edgesMm.width() || mm(drawn.bottom() + 1) > edgesMm.height()))
+                beyond << item.caption;
+        }
+        return beyond;
+    };
+}
 
 LayoutEditor::LayoutEditor(Session& session) : session_(session) {}
 
@@ -169,6 +193,27 @@ void LayoutEditor::FillSamples() {
 
 void LayoutEditor::RemoveSamples() {
     for (const QString& name : std::exchange(filledSamples_, {})) session_.controls.SetText(name, QString());
+}
+
+void LayoutEditor::PrintTestPage() {
+    Controls& c = session_.controls;
+    std::vector<std::pair<QString, QString>> kept;
+    const auto restore = qScopeGuard([&] {
+        session_.testPrintMark = false;
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) c.SetText(it->first, it->second);
+    });
+    auto put = [&](const QString& name, const QString& value) {
+        kept.emplace_back(name, c.Text(name));
+        c.SetText(name, value);
+    };
+    for (const auto& [name, value] : SamplePageValues()) put(name, value);
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    const QString number = QStringLiteral("Edit7");
+    put(number, c.Text(number).replace(digit, QStringLiteral("0")));
+    session_.testPrintMark = true;
+    const NothingIssued testPrint(session_);
+    if (kind_ == PaperKind::Receipt) PrintReceipt(session_);
+    if (kind_ == PaperKind::Delivery) PrintDeliverySlip(session_);
 }
 
 void LayoutEditor::Redraw() {

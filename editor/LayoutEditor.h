@@ -13,6 +13,9 @@
 
 struct Session;
 
+// Sets Session::itemsBeyond, so that a print that loses part of the paper names the items lost.
+void RegisterItemsBeyond(Session& session);
+
 // Key -> value in millimetres (or a switch's number).
 using LayoutValues = QMap<QString, double>;
 
@@ -57,6 +60,12 @@ public:
     // them again.
     void FillSamples();
     void RemoveSamples();
+
+    // "テスト印字": the page printed on the listed printer with the sample texts in place of the
+    // customer's, amount and number (a slip number of zeros) and the mark "テスト印字", so that
+    // the sheet cannot pass for a real one; it is no issue and the ledger keeps no row. The page's
+    // fields are as before afterwards (AppError from the print goes to the caller).
+    void PrintTestPage();
 
     // The page's composition chain on the preview, then the items measured (AppError from the
     // chain goes to the caller).

@@ -22,7 +22,8 @@ inline QString InputFile(const QString& name, const std::uint8_t* data, std::siz
     static QTemporaryDir folder;
     const QString path = folder.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    // Unbuffered: the input goes to the file in one write, without a buffer taken for every input.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return {};
     file.write(reinterpret_cast<const char*>(data), qsizetype(size));
     return path;
 }

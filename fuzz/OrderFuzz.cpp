@@ -1,7 +1,9 @@
 // Random bytes as an order list in each format and as its header shows: reading it must neither
 // crash nor read out of bounds, every row fills the reader's columns, the rows keep the order of
-// the lines they start on, and every address stays within three lines.
+// the lines they start on, and every address of a slip that prints stays within the paper's three
+// lines.
 
+#include "app/OrderFixUps.h"
 #include "app/OrderRows.h"
 #include "FuzzInput.h"
 
@@ -17,8 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = InputFile(QStringLiteral("orders.csv"), data, size);
     if (path.isEmpty()) return 0;
-    const std::optional<OrderFormat> formats[] = {std::nullopt, OrderFormat::B2, OrderFormat::Shopify,
-                                                  OrderFormat::Captions};
+    const std::optional<OrderFormat> formats[] = {std::nullopt,         OrderFormat::B2,     OrderFormat::Shopify,
+                                                  OrderFormat::Amazon,  OrderFormat::Sagawa, OrderFormat::Yupack,
+                                                  OrderFormat::NextEngine, OrderFormat::Captions};
     for (const std::optional<OrderFormat>& format : formats) {
         QString error;
         const std::unique_ptr<OrderReader> reader =
@@ -30,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             line = row->line;
             if (reader->Format() != OrderFormat::Captions && row->values.size() != reader->Columns()->fields.size())
                 std::abort();
-            (void)CellOf(*reader->Columns(), row->values, QStringLiteral("お届け先 住所 ３"));
+            // A slip that prints keeps its address within the paper's lines.
+            if (reader->Format() == OrderFormat::Captions || !row->error.isEmpty()) continue;
+            for (const char* caption : {"お届け先 住所 １", "お届け先 住所 ２", "お届け先 住所 ３"})
+                if (TextWidth(CellOf(*reader->Columns(), row->values, QString::fromUtf8(caption))) > 8) std::abort();
         }
     }
     return 0;

@@ -16,6 +16,8 @@ struct ReceiptElement {
     double ATENA_X1 = 0;
     double ATENA_X2 = 0;
     double ATENA_Y = 0;
+    // Optional: 1 when the form prints "様" after the addressee itself.
+    double ATENA_SAMA = 0;
     double KATAGAKI = 0;
     double MONEY = 0;
     double MONEY_YEN = 0;

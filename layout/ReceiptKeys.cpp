@@ -6,7 +6,7 @@
 
 const NumberKeyTable<ReceiptElement>& ReceiptNumberKeys() {
     static const NumberKeyTable<ReceiptElement> table({
-        K(COV_X), K(COV_Y), K(ATENA), K(ATENA_H), K(ATENA_X1), K(ATENA_X2), K(ATENA_Y), K(KATAGAKI),
+        K(COV_X), K(COV_Y), K(ATENA), K(ATENA_H), K(ATENA_X1), K(ATENA_X2), K(ATENA_Y), K(ATENA_SAMA), K(KATAGAKI),
         K(MONEY), K(MONEY_YEN), K(MONEY_H), K(MONEY_X), K(MONEY_Y), K(TADASI), K(TADASI_H), K(TADASI_X),
         K(TADASI_Y), K(DATE), K(DATE_H), K(DATE_YEAR_X), K(DATE_YEAR_Y), K(DATE_MONTH_X), K(DATE_MONTH_Y),
         K(DATE_DATE_X), K(DATE_DATE_Y), K(ERA), K(FORMNO), K(FORMNO_H), K(FORMNO_X), K(FORMNO_Y), K(VENDOR),

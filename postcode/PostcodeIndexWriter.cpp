@@ -13,6 +13,11 @@
 
 namespace {
 
+// Rows that give the same key are one record of the index.
+QString KeyOf(const PostcodeRow& row) {
+    return QStringList{row.code, row.prefecture, row.city, row.town, row.business}.join(u'\t');
+}
+
 class Pool {
 public:
     quint32 Add(const QString& text) {
@@ -53,7 +58,7 @@ void WritePostcodeIndex(const QString& path, QVector<PostcodeRow> rows, const QD
     QVector<quint32> refs;
     QSet<QString> written;
     for (const PostcodeRow& row : rows) {
-        const QString key = QStringList{row.code, row.prefecture, row.city, row.town, row.business}.join(u'\t');
+        const QString key = KeyOf(row);
         if (written.contains(key)) continue;
         written.insert(key);
         const QString placeKey = row.prefecture + u'\t' + row.city;
@@ -101,27 +106,67 @@ void WritePostcodeIndex(const QString& path, QVector<PostcodeRow> rows, const QD
         throw AppError(QStringLiteral("郵便番号の索引 %1 を書けません（%2）").arg(path, file.errorString()));
 }
 
-void BuildPostcodeIndex(const QStringList& files, const PostcodeIndex* current, const QString& target,
-                        const QString& source) {
+namespace {
+
+struct ReadFiles {
     QVector<PostcodeRow> rows;
     QDate addressDate, businessDate;
     bool addresses = false, businesses = false;
+};
+
+ReadFiles Read(const QStringList& files) {
+    ReadFiles read;
     for (const QString& path : files) {
         PostcodeFile file = ReadPostcodeFile(path);
-        (file.business ? businesses : addresses) = true;
-        QDate& date = file.business ? businessDate : addressDate;
+        (file.business ? read.businesses : read.addresses) = true;
+        QDate& date = file.business ? read.businessDate : read.addressDate;
         date = std::max(date, file.date);
-        rows += std::move(file.rows);
+        read.rows += std::move(file.rows);
     }
-    if (current && addresses != businesses) {
+    return read;
+}
+
+// What one kind of the update lacks, as lines of the message; none when it is whole.
+QStringList MissingOfKind(const ReadFiles& read, bool business, const PostcodeIndex* current) {
+    QSet<QString> keys, prefectures;
+    for (const PostcodeRow& row : read.rows)
+        if (row.business.isEmpty() != business) {
+            keys.insert(KeyOf(row));
+            prefectures.insert(row.prefecture);
+        }
+    const QString kind = business ? QStringLiteral("事業所の郵便番号") : QStringLiteral("住所の郵便番号");
+    QStringList missing;
+    QStringList absent;
+    for (const QString& prefecture : JapanPrefectures())
+        if (!prefectures.contains(prefecture)) absent << prefecture;
+    if (!absent.isEmpty())
+        missing << QStringLiteral("%1に%2がありません（47都道府県のうち%3）")
+                       .arg(kind, absent.join(QStringLiteral("、")))
+                       .arg(absent.size());
+    int before = 0;
+    if (current)
+        for (int r = 0; r < current->size(); ++r)
+            if (current->At(r).business.isEmpty() != business) ++before;
+    if (qint64(keys.size()) * 100 < qint64(before) * 95)
+        missing << QStringLiteral("%1が %L2 件しかありません（使用中のデータは %L3 件、更新には95%以上が必要です）")
+                       .arg(kind)
+                       .arg(keys.size())
+                       .arg(before);
+    return missing;
+}
+
+void Build(ReadFiles read, const QStringList& files, const PostcodeIndex* current, const QString& target,
+           const QString& source) {
+    QVector<PostcodeRow>& rows = read.rows;
+    if (current && read.addresses != read.businesses) {
         for (int r = 0; r < current->size(); ++r) {
             const PostcodeEntry e = current->At(r);
-            if (e.business.isEmpty() == businesses)
+            if (e.business.isEmpty() == read.businesses)
                 rows.push_back({e.code, e.prefecture, e.city, e.town, e.business});
         }
     }
-    QDate date = addresses ? addressDate : businessDate;
-    if (!addresses && current) date = current->date();
+    QDate date = read.addresses ? read.addressDate : read.businessDate;
+    if (!read.addresses && current) date = current->date();
     if (!date.isValid()) date = QDate::currentDate();
     QString note = source;
     if (note.isEmpty()) {
@@ -130,4 +175,30 @@ void BuildPostcodeIndex(const QStringList& files, const PostcodeIndex* current, 
         note = QStringLiteral("日本郵便の郵便番号データ（%1）").arg(names.join(QStringLiteral("、")));
     }
     WritePostcodeIndex(target, std::move(rows), date, note);
+}
+
+}  // namespace
+
+const QStringList& JapanPrefectures() {
+    static const QStringList names = QStringLiteral(
+        "北海道 青森県 岩手県 宮城県 秋田県 山形県 福島県 茨城県 栃木県 群馬県 埼玉県 千葉県 東京都 神奈川県 "
+        "新潟県 富山県 石川県 福井県 山梨県 長野県 岐阜県 静岡県 愛知県 三重県 滋賀県 京都府 大阪府 兵庫県 "
+        "奈良県 和歌山県 鳥取県 島根県 岡山県 広島県 山口県 徳島県 香川県 愛媛県 高知県 福岡県 佐賀県 長崎県 "
+        "熊本県 大分県 宮崎県 鹿児島県 沖縄県").split(u' ');
+    return names;
+}
+
+void BuildPostcodeIndex(const QStringList& files, const PostcodeIndex* current, const QString& target,
+                        const QString& source) {
+    Build(Read(files), files, current, target, source);
+}
+
+void UpdatePostcodeIndex(const QStringList& files, const PostcodeIndex* current, const QString& target) {
+    ReadFiles read = Read(files);
+    QStringList missing;
+    if (read.addresses) missing += MissingOfKind(read, false, current);
+    if (read.businesses) missing += MissingOfKind(read, true, current);
+    if (!missing.isEmpty())
+        throw AppError(QStringLiteral("全国分の郵便番号データではないため使えません：\r\n") + missing.join(QStringLiteral("\r\n")));
+    Build(std::move(read), files, current, target, {});
 }

@@ -20,3 +20,12 @@ void WritePostcodeIndex(const QString& path, QVector<PostcodeRow> rows, const QD
 // Japan Post's.
 void BuildPostcodeIndex(const QStringList& files, const PostcodeIndex* current, const QString& target,
                         const QString& source = {});
+
+// As BuildPostcodeIndex, for an update of the index in use: a part of the country is no update.
+// Each kind the files bring (addresses, business codes) must name all 47 prefectures and hold at
+// least 95 % of that kind's records in `current`; otherwise AppError says what is missing and
+// `target` stays untouched.
+void UpdatePostcodeIndex(const QStringList& files, const PostcodeIndex* current, const QString& target);
+
+// The 47 prefectures in the order of their codes (北海道 01 ... 沖縄県 47).
+const QStringList& JapanPrefectures();

@@ -18,11 +18,10 @@ QString MmX(const PrinterDevice& d, int dots) { return FormatNumber(PrinterDotsT
 QString MmY(const PrinterDevice& d, int dots) { return FormatNumber(PrinterDotsToMmY(d, dots)); }
 
 QString ColourText(int colour) {
-    // The spellings are the report's own.
     switch (colour) {
-    case 1: return QStringLiteral("MONOCHROME");
-    case 2: return QStringLiteral("COLOR SUPORTED");
-    default: return QStringLiteral("UNKONOWN");
+    case 1: return QStringLiteral("モノクロ");
+    case 2: return QStringLiteral("カラー");
+    default: return QStringLiteral("不明");
     }
 }
 

@@ -20,9 +20,11 @@ namespace {
 const QString kReceiptJobTitle = QStringLiteral("トバロ領収書_PRINTER-SPOOL");
 const QString kReceiptPrinting = QStringLiteral("領収書 印刷中");
 const QString kReceiptPrinted = QStringLiteral("領収書を印刷しました");
+const QString kReceiptNotPrinted = QStringLiteral("領収書は印刷しませんでした");
 const QString kDeliveryJobTitle = QStringLiteral("トバロ配送伝票_PRINTER-SPOOL");
 const QString kDeliveryPrinting = QStringLiteral("配送伝票 印刷中");
 const QString kDeliveryPrinted = QStringLiteral("配送伝票を印刷しました");
+const QString kDeliveryNotPrinted = QStringLiteral("配送伝票は印刷しませんでした");
 
 // Puts the primitives back on the preview, also when the chain failed.
 void ReturnToPreview(Session& session, const PrintRun& run) {
@@ -109,12 +111,14 @@ void PrintSlipPage(Session& session, PrinterPort& port, std::optional<PrintCorre
     PrintPageOfKind(session, port, session.CurrentPaperKind, correction);
 }
 
+// A question before the print answered no: the status bar no longer tells of the job before.
 void PrintReceipt(Session& session) {
     PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
-    if (!port) return;
-    if (!IssueThrough(session, port->CurrentPrinterName(),
-                      [&] { PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt); }))
+    if (!port || !IssueThrough(session, port->CurrentPrinterName(),
+                               [&] { PrintPageOfKind(session, *port, PaperKind::Receipt, std::nullopt); })) {
+        session.SetStatus(kReceiptNotPrinted);
         return;
+    }
     // The stamp is put on by hand: the run's own text stays and the reminder follows it.
     const QString stamp = StampDutyNotice(session);
     if (!stamp.isEmpty()) session.SetStatus(kReceiptPrinted + QStringLiteral("　") + stamp);
@@ -122,9 +126,9 @@ void PrintReceipt(Session& session) {
 
 void PrintDeliverySlip(Session& session) {
     PrinterPort* port = PrinterForPaper(session, CurrentCorrection(session));
-    if (!port) return;
-    IssueThrough(session, port->CurrentPrinterName(),
-                 [&] { PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt); });
+    if (!port || !IssueThrough(session, port->CurrentPrinterName(),
+                               [&] { PrintPageOfKind(session, *port, PaperKind::Delivery, std::nullopt); }))
+        session.SetStatus(kDeliveryNotPrinted);
 }
 
 void PrintPreviewImage(Session& session) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class DrawingSurface;
 
 // The system's printers as the print runs see them. The window layer implements it over the
@@ -53,4 +55,16 @@ public:
     // The system's print dialog; the printer chosen there becomes current. False when the user
     // cancels it; AppError when the system has no printer.
     virtual bool ChoosePrinterInDialog() = 0;
+
+    // Told several times a second while a job waits for the system to take it (a print system
+    // that holds as many jobs as it may takes more once some are printed), with the seconds waited
+    // so far. Returning false gives the job up: EndJob throws AppError and nothing is printed.
+    using WaitReport = std::function<bool(int seconds)>;
+    void SetWaitReport(WaitReport report) { waitReport_ = std::move(report); }
+
+protected:
+    bool ReportWait(int seconds) const { return !waitReport_ || waitReport_(seconds); }
+
+private:
+    WaitReport waitReport_;
 };

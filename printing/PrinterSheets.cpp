@@ -55,9 +55,10 @@ QString SheetCutText(const SheetFit& fit) {
     QStringList lost;
     if (fit.cutRightMm > 0) lost << QStringLiteral("右側 %1 mm").arg(Mm(fit.cutRightMm));
     if (fit.cutBottomMm > 0) lost << QStringLiteral("下側 %1 mm").arg(Mm(fit.cutBottomMm));
+    QString what = lost.join(QStringLiteral(" と"));
+    if (!fit.lostItems.isEmpty()) what += QStringLiteral("（%1）").arg(fit.lostItems.join(QStringLiteral("、")));
     return QStringLiteral("用紙（%1×%2 mm）がプリンタの用紙（%3×%4 mm）に収まりません。%5 が印刷されません。")
-        .arg(Mm(fit.paperMm.width()), Mm(fit.paperMm.height()), Mm(fit.sheet.mm.width()), Mm(fit.sheet.mm.height()),
-             lost.join(QStringLiteral(" と")));
+        .arg(Mm(fit.paperMm.width()), Mm(fit.paperMm.height()), Mm(fit.sheet.mm.width()), Mm(fit.sheet.mm.height()), what);
 }
 
 QSizeF PaperSizeMm(const Session& session) {
@@ -70,16 +71,27 @@ SheetFit UseSheetForPaper(Session& session, PrinterPort& port, const PrintCorrec
     const CoverOffsets& cover = session.render.cover;
     const QSizeF extent(CorrectedMm(paper.width() + cover.x, correction.scaleX, correction.offsetX),
                         CorrectedMm(paper.height() + cover.y, correction.scaleY, correction.offsetY));
-    const SheetFit fit = FitSheet(port.Sheets(), paper, extent);
+    SheetFit fit = FitSheet(port.Sheets(), paper, extent);
     port.UseSheet(fit.sheet);
+    if (!fit.Cut()) return fit;
+    // The printer prints nothing in its margins: what lies past its printable area is lost too.
+    const PrinterDevice d = port.Device();
+    if (fit.cutRightMm > 0) fit.cutRightMm = extent.width() - PrinterDotsToMmX(d, d.physicalOffsetX + d.horzRes);
+    if (fit.cutBottomMm > 0) fit.cutBottomMm = extent.height() - PrinterDotsToMmY(d, d.physicalOffsetY + d.vertRes);
+    fit.keptMm = QSizeF(paper.width() - fit.cutRightMm, paper.height() - fit.cutBottomMm);
     return fit;
+}
+
+void NameLostItems(Session& session, SheetFit& fit) {
+    if (fit.Cut() && session.itemsBeyond) fit.lostItems = session.itemsBeyond(fit.keptMm);
 }
 
 PrinterPort* PrinterForPaper(Session& session, const PrintCorrection& correction) {
     RequirePaperLoaded(session);  // a paper that did not load has no size to hold
     PrinterPort& port = PrinterForRun(session);
-    const SheetFit fit = UseSheetForPaper(session, port, correction);
+    SheetFit fit = UseSheetForPaper(session, port, correction);
     if (!fit.Cut()) return &port;
+    NameLostItems(session, fit);
     const MessageAnswer answer = session.dialogs.Show(
         {QStringLiteral("確認"), SheetCutText(fit) + QStringLiteral("印刷しますか？"), MessageIcon::Question, MessageButtons::YesNo});
     return answer == MessageAnswer::Yes ? &port : nullptr;

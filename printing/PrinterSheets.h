@@ -4,6 +4,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -36,6 +37,8 @@ struct SheetFit {
     PrinterSheet sheet;  // the sheet its job uses
     double cutRightMm = 0;   // of the form right of the sheet's edge
     double cutBottomMm = 0;  // of the form below it
+    QSizeF keptMm;           // of the form, what the printer prints, from its corner
+    QStringList lostItems;   // the captions of the items that reach past it (NameLostItems)
     bool Cut() const { return cutRightMm > 0 || cutBottomMm > 0; }
 };
 
@@ -46,16 +49,20 @@ struct SheetFit {
 // with what falls off it. A few tenths of a millimetre over an edge are the rounding of sizes.
 SheetFit FitSheet(const PrinterSheets& sheets, const QSizeF& paperMm, const QSizeF& extentMm);
 
-// "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm が印刷されません。"
-// Empty when nothing falls off.
+// "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm（品名、代引金額…）が印刷され
+// ません。" Empty when nothing falls off.
 QString SheetCutText(const SheetFit& fit);
 
 // The selected paper's size, from its scan at 180 dpi.
 QSizeF PaperSizeMm(const Session& session);
 
 // Puts the selected paper on the sheet of the port's current printer that FitSheet picks, for
-// the jobs to come; `correction` is the printer's for the paper.
+// the jobs to come; `correction` is the printer's for the paper. What falls off is measured from
+// the edge of the printer's printable area, not the sheet's, with the items that reach there.
 SheetFit UseSheetForPaper(Session& session, PrinterPort& port, const PrintCorrection& correction);
+
+// The items of the page as it is now that a cut print loses, into fit.lostItems.
+void NameLostItems(Session& session, SheetFit& fit);
 
 // The listed printer (PrinterForRun) with the selected paper on the sheet that holds it. When no
 // sheet does, the user is asked whether to print all the same; nullptr when the answer is no.

@@ -105,9 +105,18 @@ QString WithReducedRateLegend(const QString& proviso) {
     return text + kLegend;
 }
 
+bool FormPrintsHonorific(const Session& s) {
+    if (s.receipt.ATENA_SAMA != 0) return true;
+    for (const QString& text : s.receipt.TEXT_STR.mid(0, s.counters.LayoutTextCount))
+        if (text.trimmed() == QStringLiteral("様")) return true;
+    return false;
+}
+
 void RegisterSimplifiedInvoiceHandlers(Session& s) {
     Controls& c = s.controls;
-    c.OnClicked(QStringLiteral("Button96"), [&c] { c.SetText(QStringLiteral("Edit2"), QStringLiteral("上様")); });
+    c.OnClicked(QStringLiteral("Button96"), [&s] {
+        s.controls.SetText(QStringLiteral("Edit2"), FormPrintsHonorific(s) ? QStringLiteral("上") : QStringLiteral("上様"));
+    });
     c.OnClicked(QStringLiteral("Button97"), [&c] {
         c.SetText(QStringLiteral("Edit3"), WithReducedRateLegend(c.Text(QStringLiteral("Edit3"))));
     });

@@ -44,6 +44,10 @@ bool MarksReducedRateItems(const QString& text);
 // "（※は軽減税率対象）" after it (unless it has it).
 QString WithReducedRateLegend(const QString& proviso);
 
-// "上様" into the addressee, "※軽減" beside the proviso, the note emptied when the invoice is no
+// Whether the paper itself gives "様" after the addressee: printed on the form ("[ATENA-SAMA]"),
+// or one of the layout's free texts.
+bool FormPrintsHonorific(const Session& session);
+
+// "上様" into the addressee ("上" alone where the form gives "様"), "※軽減" beside the proviso, the note emptied when the invoice is no
 // longer printed.
 void RegisterSimplifiedInvoiceHandlers(Session& session);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Fuzzes with libFuzzer the layout definition reader with the paper-list reader, the settings
-# reader, the two saved-document readers, the CSV batch reader, the order list readers (B2, Shopify, caption CSV)
+# reader, the two saved-document readers, the CSV batch reader, the order list readers (B2, Shopify,
+# Amazon, e飛伝Ⅲ, ゆうパックプリントR, ネクストエンジン, caption CSV)
 # and the postcode files and index: each target for the given
 # number of seconds (default 60), or for FUZZ_RUNS inputs when that is set. Findings are written to build-fuzz/ as
 # crash-* files.
@@ -20,7 +21,7 @@ for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
 cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
-cp fuzz/seeds-orders/* fuzz/seeds-csv/* build-fuzz/corpus-orders/
+cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/app/orders/* build-fuzz/corpus-orders/
 cp tests/postcode/data/* build-fuzz/corpus-postcodes/
 cd build-fuzz
 # Every target goes through a real file for every input: keep it in memory when possible.

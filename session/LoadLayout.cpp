@@ -44,7 +44,7 @@ void UpdateReceiptPage(Session& session) {
 }
 
 QString LoadedStatus(const QString& kindCaption, const QString& displayName) {
-    return kindCaption + QStringLiteral("「\"") + displayName + QStringLiteral("\"」を読み込みました");
+    return kindCaption + QStringLiteral("「") + displayName + QStringLiteral("」を読み込みました");
 }
 
 // Which file, line and key a refused value stands on, before the reason.

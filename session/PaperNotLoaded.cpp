@@ -6,7 +6,7 @@
 namespace {
 
 // "領収書用紙「"B6"」の用紙定義ファイルを読み込めませんでした", beside the status of a load that
-// succeeds ("領収書用紙「"B6"」を読み込みました"); a failed layout is named before a failed scan.
+// succeeds ("領収書用紙「B6」を読み込みました"); a failed layout is named before a failed scan.
 void ShowNotLoadedStatus(Session& s) {
     const int selected = s.SelectedPaper();
     const QString kind = selected >= 0 && selected < s.papers.size() ? s.papers[selected].kind : QString();

@@ -10,9 +10,10 @@ constexpr double kMarkHeight = 5;  // mm: as tall as the largest field texts, an
 }  // namespace
 
 void PlaceReissueMark(Session& s, double layoutX, double layoutY, bool receipt) {
-    if (!s.reissueMark) return;
+    const QString mark = s.testPrintMark ? QStringLiteral("テスト印字") : s.reissueMark ? QStringLiteral("再発行") : QString();
+    if (mark.isEmpty()) return;
     const bool fromLayout = layoutX > 0 || layoutY > 0;
     const double x = fromLayout ? layoutX : (receipt ? 6 : 70);
     const double y = fromLayout ? layoutY : (receipt ? 5 : 4);
-    DrawTextAt(s.render, QStringLiteral("再発行"), x, y, kMarkHeight);
+    DrawTextAt(s.render, mark, x, y, kMarkHeight);
 }

@@ -12,7 +12,9 @@
 #include "render/RenderContext.h"
 
 #include <QDateTime>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -88,6 +90,10 @@ struct Session {
     std::shared_ptr<IssueLog> issueLog;  // none while the ledger is off
     QString ledgerFile;  // the ledger a run without the window names; empty: the data folder's
     bool reissueMark = false;  // the next print carries the "再発行" mark
+    bool testPrintMark = false;  // the page is a test print and carries the "テスト印字" mark
+    // The captions of the page's items, as it draws them now, that reach right of or below the
+    // edges (millimetres from the paper's corner); none where no front end has set it.
+    std::function<QStringList(const QSizeF& edgesMm)> itemsBeyond;
     // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
     // never given twice; none while the ledger is off.
     std::function<int(const QDate&)> highestIssuedSequence;

@@ -28,6 +28,7 @@ void Addressee(const Scale& s, FormSheet& sheet, LayoutFile& f) {
     f.Key(QStringLiteral("ATENA-X1"), s.X(12));
     f.Key(QStringLiteral("ATENA-X2"), s.X(81));
     f.Key(QStringLiteral("ATENA-Y"), s.Y(34.5));
+    f.Key(QStringLiteral("ATENA-SAMA"), 1, QStringLiteral("用紙に「様」が印刷済み（「上様」は「上」だけ）"));
     f.Comment(QStringLiteral("肩書：宛名のすぐ上に印字する"));
     f.Key(QStringLiteral("KATAGAKI"), 1);
     f.Blank();

@@ -4,6 +4,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void Refused(const QString& printer) {
@@ -18,6 +20,14 @@ int ResolutionOf(ipp_attribute_t* attribute) {
     const int xres = ippGetResolution(attribute, 0, &yres, &units);
     // Dots per centimetre are turned into dots per inch.
     return units == IPP_RES_PER_CM ? static_cast<int>(xres * 2.54 + 0.5) : xres;
+}
+
+// Whether the system holds jobs not yet done, of any printer: its limits count them all.
+bool HoldsActiveJobs() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(std::max(count, 0), jobs);
+    return count > 0;
 }
 
 }  // namespace
@@ -52,8 +62,14 @@ int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), file.constData(),
                                    jobTitle.constData(), count, options);
     cupsFreeOptions(count, options);
-    if (job <= 0) Refused(printer);
-    return job;
+    if (job > 0) return job;
+    const ipp_status_t status = cupsLastError();
+    const QString message = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした\r\n(%2)")
+                                .arg(printer, QString::fromUtf8(cupsLastErrorString()));
+    // The server's words depend on the language asked for; "not possible" while it holds jobs is
+    // a limit on their number (a refusal for any other reason stays one once they are done).
+    if (status == IPP_STATUS_ERROR_NOT_POSSIBLE && HoldsActiveJobs()) throw PrintSystemFull(message);
+    throw AppError(message);
 }
 
 void CupsSubmitRaw(const QString& printer, const QByteArray& bytes, const QString& title) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/AppError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +13,17 @@
 // supported one when it names none); 0 when the system tells neither.
 int CupsDefaultResolution(const QString& printer);
 
+// The system refused a job only because it holds as many jobs as it may (its MaxJobs limits,
+// "Too many active jobs"): it takes the same job once some of those are printed.
+class PrintSystemFull : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // Sends a finished page (a PDF file) to the printer as one job titled `title`, on the paper
 // `pageSizeKey` and unscaled, so that a dot of the page lands on the same dot of the sheet.
-// Returns the job's id; throws AppError with the system's reason when it refuses the job.
+// Returns the job's id; throws AppError with the system's reason when it refuses the job, as
+// PrintSystemFull when it refuses it for the jobs it holds.
 int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString& title,
                    const QString& pageSizeKey);
 

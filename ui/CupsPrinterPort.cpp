@@ -5,9 +5,12 @@
 #include "printing/RoutedPrinterPort.h"
 #include "ui/CupsJobs.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -103,7 +106,23 @@ void CupsPrinterPort::EndJob() {
     std::unique_ptr<Job> job = std::move(job_);
     page_.SetPainter(nullptr);
     if (!job->painter.end()) throw AppError(JobFailedMessage());
-    lastJobId_ = CupsSubmitPage(printer_->name, job->Path(), title_, printer_->defaults.paperKey);
+    // A system that holds as many jobs as it may is asked again each second until it takes the
+    // page, so that a long run to a slow printer loses no slip.
+    QElapsedTimer waited;
+    for (;;) {
+        try {
+            lastJobId_ = CupsSubmitPage(printer_->name, job->Path(), title_, printer_->defaults.paperKey);
+            return;
+        } catch (const PrintSystemFull&) {
+            if (!waited.isValid()) waited.start();
+        }
+        const QDeadlineTimer retry(1000);
+        do {
+            if (!ReportWait(int(waited.elapsed() / 1000)))
+                throw AppError(QStringLiteral("印刷システムの空きを待つのを中止しました（この伝票は印刷していません）"));
+            QThread::msleep(100);
+        } while (!retry.hasExpired());
+    }
 }
 
 void CupsPrinterPort::AbortJob() {

@@ -7,12 +7,14 @@
 #include "base/AppError.h"
 #include "base/Guarded.h"
 #include "documents/SavedDocument.h"
+#include "editor/LayoutEditor.h"
 #include "layout/PaperList.h"
 #include "session/Session.h"
 #include "ui/CupsPrinterPort.h"
 #include "ui/ImportModel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,7 +49,8 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("Format"));
     format_->addItem(QStringLiteral("形式を自動判定"));
-    for (OrderFormat format : {OrderFormat::B2, OrderFormat::Shopify, OrderFormat::Captions})
+    for (OrderFormat format : {OrderFormat::B2, OrderFormat::Shopify, OrderFormat::Amazon, OrderFormat::Sagawa,
+                               OrderFormat::Yupack, OrderFormat::NextEngine, OrderFormat::Captions})
         format_->addItem(OrderFormatName(format), int(format));
     paper_ = new QComboBox(this);
     paper_->setObjectName(QStringLiteral("Paper"));
@@ -132,6 +136,7 @@ bool ImportWindow::StartBatch() {
                                  LedgerFile(session_), false};
     auto batch = std::make_unique<Batch>(settings);
     const bool started = batch->Start();
+    RegisterItemsBeyond(batch->session());
     const QStringList messages = batch->Messages();
     if (!started) {
         ShowPlainMessage(session_.dialogs, messages.isEmpty() ? QStringLiteral("印刷の準備ができません")
@@ -247,11 +252,22 @@ void ImportWindow::PrintChecked(const QString& printer, const QString& pdfFile) 
     progress.setValue(0);
     QElapsedTimer clock;
     clock.start();
+    int slip = 0;
+    port_->SetWaitReport([&](int seconds) {
+        progress.setLabelText(QStringLiteral("%1 / %2 件　印刷システムのジョブが一杯のため、空くのを待っています（%3 秒）")
+                                  .arg(slip)
+                                  .arg(rows.size())
+                                  .arg(seconds));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    const auto quiet = qScopeGuard([this] { port_->SetWaitReport({}); });
     QList<int> done;  // printed, or written into the PDF that is not yet complete
     for (int i = 0; i < rows.size(); ++i) {
         // A cancel stops before the next slip: the one under way is finished.
         if (progress.wasCanceled()) break;
         const int row = rows[i];
+        slip = i;
         const QString refusal = batch_->Print(import_.SlipOf(row), *output);
         if (refusal.isEmpty()) {
             if (printer.isEmpty()) done << row;

@@ -3,8 +3,6 @@
 #include "base/Guarded.h"
 #include "editor/BoxFit.h"
 #include "layout/LayoutWriter.h"
-#include "printing/IssueLog.h"
-#include "printing/PrinterJobs.h"
 #include "render/Jpeg.h"
 #include "render/Units.h"
 #include "session/PaperListLoad.h"
@@ -462,9 +460,7 @@ void PaperEditor::TestPrint() {
     Guarded(session_.dialogs, [this, printer] {
         if (printer >= 0 && printer != session_.controls.CurrentIndex(QStringLiteral("ComboBox1")))
             session_.controls.Activate(QStringLiteral("ComboBox1"), printer);
-        const NothingIssued testPrint(session_);
-        if (editor_.Kind() == PaperKind::Receipt) PrintReceipt(session_);
-        if (editor_.Kind() == PaperKind::Delivery) PrintDeliverySlip(session_);
+        editor_.PrintTestPage();
     });
     const QString printed = session_.controls.Text(QStringLiteral("StatusBar1"));  // before the preview's own text
     Redraw();

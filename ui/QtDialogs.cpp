@@ -96,11 +96,26 @@ std::optional<int> QtDialogs::Choose(const ChoiceRequest& request) {
     return chosen->data().toInt();
 }
 
+void QtDialogs::SetParentWindow(QWidget* window) {
+    parent_ = window;
+    if (!qApp || !window || !used_.isEmpty()) return;
+    used_ << parent_;
+    QObject::connect(qApp, &QApplication::focusChanged, window, [this](QWidget*, QWidget* now) {
+        if (!now) return;
+        QWidget* w = now->window();
+        used_.removeIf([w](const QPointer<QWidget>& p) { return p.isNull() || p.data() == w; });
+        used_ << w;
+    });
+}
+
 // The window the user is working in (the ledger window, an editor...) owns the box, so that it
-// stays in front; the main window when none of the program's windows is active.
+// stays in front, also in the moment between a dialog of that window closing and the window
+// being active again.
 QWidget* QtDialogs::Owner() const {
-    QWidget* active = QApplication::activeWindow();
-    return active ? active : parent_.data();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (auto it = used_.crbegin(); it != used_.crend(); ++it)
+        if (*it && (*it)->isVisible()) return *it;
+    return parent_.data();
 }
 
 std::optional<QString> QtDialogs::OpenFile(const FileDialogRequest& request) { return RunFileDialog(request, false); }

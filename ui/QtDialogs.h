@@ -13,7 +13,12 @@ class QtDialogs : public Dialogs {
 public:
 
     // Boxes are centred on this window once it is set (none during the main window's creation).
-    void SetParentWindow(QWidget* window) { parent_ = window; }
+    void SetParentWindow(QWidget* window);
+
+    // The window a box opens over: the active one; while none is (a dialog just closed, before the
+    // window manager activates the window under it), the window the user worked in last; else
+    // the main window.
+    QWidget* Owner() const;
 
     MessageAnswer Show(const MessageRequest& request) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
@@ -23,9 +28,9 @@ public:
 
 private:
     std::optional<QString> RunFileDialog(const FileDialogRequest& request, bool save);
-    QWidget* Owner() const;
 
     QPointer<QWidget> parent_;
+    QList<QPointer<QWidget>> used_;  // windows the user worked in, the latest last
 };
 
 // Qt name filters from the "description|pattern|description|pattern" form: "テキスト (*.txt)|*.txt"

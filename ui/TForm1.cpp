@@ -7,6 +7,7 @@
 #include "app/StartUp.h"
 #include "app/WindowGeometry.h"
 #include "base/Guarded.h"
+#include "editor/LayoutEditor.h"
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
 #include "ui/CupsJobs.h"
@@ -60,6 +61,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     session_.configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');
     session_.settingsPath = SettingsFileInUse(session_);
     RegisterHandlers(session_);
+    RegisterItemsBeyond(session_);
     controls_.OnClicked(QStringLiteral("actPrintCorrection"), [this] { OpenPrintCorrectionDialog(session_, this); });
     controls_.OnClicked(QStringLiteral("actLedger"), [this] { ShowLedgerWindow(); });
     controls_.OnClicked(QStringLiteral("actImportCsv"), [this] { ShowImportWindow(); });

@@ -4,6 +4,8 @@
 #include "app/ShellHandlers.h"
 #include "TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,10 +56,18 @@ TEST(DeveloperModeTest, OnKeepsTheControlsAndTypesTheSamples) {
     EXPECT_EQ(changed, (QStringList{QStringLiteral("Edit2"), QStringLiteral("Edit34")}));
 }
 
+// The version of the package's changelog ("tobaro-rh (1.0.0) unstable; ...").
+QString PackageVersion() {
+    QFile file(SourcePath(QStringLiteral("packaging/changelog")));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no changelog)");
+    const QString first = QString::fromUtf8(file.readLine());
+    return first.section(u'(', 1).section(u')', 0, 0);
+}
+
 TEST(DeveloperModeTest, InformationPanel) {
     TestSession t;
     FillInformationPanel(t.session);
-    EXPECT_EQ(t.controls.Text(QStringLiteral("Label4")), QStringLiteral("トバロ領収書_V1.1"));
+    EXPECT_EQ(t.controls.Text(QStringLiteral("Label4")), QStringLiteral("トバロ領収書_V") + PackageVersion());
     EXPECT_EQ(t.controls.Text(QStringLiteral("Label5")), MakerName());
     EXPECT_FALSE(MakerName().isEmpty());
     EXPECT_EQ(t.controls.Text(QStringLiteral("Label6")), QStringLiteral("240118"));
@@ -72,18 +82,22 @@ TEST(HelpAboutTest, MenuBoxes) {
 
     EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("ヘルプ"));
     const QStringList help = t.dialogs.messages[0].text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(help.size(), 22);
     EXPECT_EQ(help[0], QStringLiteral("領収書・配送伝票 印字ソフト"));
     EXPECT_EQ(help[2], QString());
     EXPECT_EQ(help[6], QStringLiteral("   ※このソフトはEPSON PLQシリーズ用に作られています"));
-    EXPECT_EQ(help[19], QStringLiteral(" ※さらに詳しい説明は、マニュアルを参照して下さい"));
-    EXPECT_TRUE(help[21].contains(MakerName()));
+    // The functions beyond the first steps are told, and where the manual is.
+    const QString rest = help.mid(19).join(u'\n');
+    for (const char* told : {"発行台帳（表示 → 発行台帳）", "CSV取込（ファイル → CSV取込…）", "「住所→〒」",
+                             "郵便番号データの更新", "用紙の設定（ファイル → 用紙の設定…）", "man Tobaro_RH",
+                             "/usr/share/doc/tobaro-rh/README.md"})
+        EXPECT_TRUE(rest.contains(QString::fromUtf8(told))) << told;
+    EXPECT_TRUE(help.last().contains(MakerName()));
 
     EXPECT_EQ(t.dialogs.messages[1].caption, QStringLiteral("ソフトウェア情報"));
     const QStringList about = t.dialogs.messages[1].text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(about.size(), 8);
     EXPECT_EQ(about[1], QStringLiteral("トバロ領収書/配送伝票 印字 for PLQプリンタ"));
-    EXPECT_EQ(about[2], QStringLiteral("Tobaro_RH v1.00"));
+    EXPECT_EQ(about[2], QStringLiteral("Tobaro_RH v") + PackageVersion());  // as the panel shows it
     EXPECT_EQ(about[3], QString());
     EXPECT_EQ(about[6], QString());
     EXPECT_EQ(about[7], QStringLiteral("郵便番号データ：なし"));  // this session has no index

@@ -93,7 +93,7 @@ TEST_F(PaperSelection, SelectionAcrossBothKinds) {
     EXPECT_EQ(port.page.FontFace(), "IPAMincho");
     EXPECT_EQ(c.Text("ComboBox2"), "IPAMincho");
     EXPECT_EQ(t.host.calls, QStringList({"PaperImageShown", "RefreshReducedPreview", "RefreshImageWindow"}));
-    EXPECT_EQ(c.Text("StatusBar1"), "配送伝票用紙「\"配送A\"」を読み込みました");
+    EXPECT_EQ(c.Text("StatusBar1"), "配送伝票用紙「配送A」を読み込みました");
 
     Choose(3);
     EXPECT_FALSE(c.Checked("CheckBox5"));

@@ -3,11 +3,14 @@
 #include "app/StartUp.h"
 #include "layout/PaperList.h"
 #include "postcode/PostcodeIndexWriter.h"
+#include "postcode/ZipEntries.h"
 #include "printing/PrintFakePort.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,11 @@ const QString kCode = QStringLiteral("Edit19");
 const QString kLine1 = QStringLiteral("Edit21");
 const QString kLine2 = QStringLiteral("Edit22");
 const QString kName = QStringLiteral("Edit24");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString Sample(const QString& name) { return SourcePath(QStringLiteral("tests/postcode/data/") + name); }
 
@@ -157,17 +165,64 @@ TEST_F(PostcodePage, AnUpdateSwapsInANewIndexOnlyWhenItIsComplete) {
     EXPECT_FALSE(QFile::exists(user));
     EXPECT_EQ(s.postcodes->Find(QStringLiteral("1008798")).size(), 1);
 
-    // The new addresses alone: the business codes stay.
-    t.dialogs.fileAnswers.push_back(SourcePath(QStringLiteral("tests/postcode/data/utf_ken_all_sample.zip")));
+    // The national addresses alone: the business codes stay.
+    const QString national = SourcePath(QStringLiteral("postcodes/utf_ken_all.zip"));
+    t.dialogs.fileAnswers.push_back(national);
     t.UserClick(QStringLiteral("actUpdatePostcodes"));
     ASSERT_EQ(t.dialogs.messages.size(), 2u);
-    EXPECT_EQ(t.dialogs.messages[1].text, QStringLiteral("郵便番号データを更新しました（2026年1月30日現在、15件）"));
+    EXPECT_TRUE(t.dialogs.messages[1].text.startsWith(QStringLiteral("郵便番号データを更新しました（2025年10月1日現在、")))
+        << t.dialogs.messages[1].text.toStdString();
     ASSERT_TRUE(QFile::exists(user));
-    EXPECT_EQ(s.postcodes->date(), QDate(2026, 1, 30));
+    EXPECT_EQ(s.postcodes->date(), QDate(2025, 10, 1));
     EXPECT_EQ(s.postcodes->Find(QStringLiteral("1008798")).size(), 1);
+    EXPECT_EQ(s.postcodes->Find(QStringLiteral("5200044")).size(), 1);  // 滋賀県大津市京町
     // Found first at the next start.
     OpenPostcodeIndex(s);
-    EXPECT_EQ(s.postcodes->date(), QDate(2026, 1, 30));
+    EXPECT_EQ(s.postcodes->date(), QDate(2025, 10, 1));
+}
+
+// Parts of the national file that are no update: the file cut off (prefectures missing) and
+// every second row dropped (all prefectures, too few records). The index in use stays.
+TEST_F(PostcodePage, AnUpdateWithPartOfTheCountryIsRefusedAndSaysWhatIsMissing) {
+    const QVector<ZipEntry> entries = ReadZipEntries(
+        ReadAll(SourcePath(QStringLiteral("postcodes/utf_ken_all.zip"))), QStringLiteral("utf_ken_all.zip"));
+    ASSERT_EQ(entries.size(), 1);
+    const QList<QByteArray> lines = entries[0].data.split('\n');
+    ASSERT_GT(lines.size(), 100000);
+    QByteArray cut = lines.mid(0, 55000).join('\n'), thin;
+    for (qsizetype i = 0; i < lines.size(); i += 2) thin += lines[i] + '\n';
+    t.WriteFile(QStringLiteral("cut/utf_ken_all.csv"), cut);
+    t.WriteFile(QStringLiteral("thin/utf_ken_all.csv"), thin);
+
+    const QString user = UserPostcodeIndexPath(s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(user).absolutePath()));
+    UpdatePostcodeIndex({SourcePath(QStringLiteral("postcodes/utf_ken_all.zip"))}, s.postcodes.get(), user);
+    OpenPostcodeIndex(s);
+    const int records = s.postcodes->size();
+    const QByteArray before = ReadAll(user);
+
+    t.dialogs.fileAnswers.push_back(t.Path(QStringLiteral("cut/utf_ken_all.csv")));
+    t.UserClick(QStringLiteral("actUpdatePostcodes"));
+    t.dialogs.fileAnswers.push_back(t.Path(QStringLiteral("thin/utf_ken_all.csv")));
+    t.UserClick(QStringLiteral("actUpdatePostcodes"));
+    ASSERT_EQ(t.dialogs.messages.size(), 2u);
+    const QString cutText = t.dialogs.messages[0].text, thinText = t.dialogs.messages[1].text;
+    EXPECT_EQ(t.dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(cutText.startsWith(QStringLiteral("全国分の郵便番号データではないため使えません：\r\n住所の郵便番号に")))
+        << cutText.toStdString();
+    // Cut within the codes of 滋賀県 (the rows go by postcode): those of later codes are named.
+    for (const char16_t* prefecture : {u"大阪府", u"福岡県", u"沖縄県"})
+        EXPECT_TRUE(cutText.contains(QString::fromUtf16(prefecture))) << cutText.toStdString();
+    for (const char16_t* prefecture : {u"北海道", u"東京都", u"滋賀県"})
+        EXPECT_FALSE(cutText.contains(QString::fromUtf16(prefecture))) << cutText.toStdString();
+    EXPECT_TRUE(cutText.endsWith(QStringLiteral("\r\n郵便番号データは更新していません")));
+    EXPECT_FALSE(thinText.contains(QStringLiteral("がありません（47都道府県")));
+    EXPECT_TRUE(thinText.contains(QStringLiteral("件しかありません（使用中のデータは ")) &&
+                thinText.contains(QStringLiteral(" 件、更新には95%以上が必要です）")))
+        << thinText.toStdString();
+    EXPECT_EQ(ReadAll(user), before);
+    EXPECT_EQ(s.postcodes->size(), records);
+    EXPECT_EQ(s.postcodes->Find(QStringLiteral("9000001")).size(), 1);  // 沖縄県那覇市港町
 }
 
 }  // namespace

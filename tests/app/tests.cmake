@@ -6,6 +6,7 @@ target_sources(core_tests PRIVATE
   app/PdfExportTest.cpp
   app/PostcodePageTest.cpp
   app/SettingsTest.cpp
+  app/ShopOrdersTest.cpp
   app/SampleFormsTest.cpp
   app/WindowGeometryTest.cpp
 )

@@ -3,6 +3,7 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "base/TextFile.h"
+#include "printing/PrintFakePort.h"
 #include "render/Units.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
@@ -220,5 +221,59 @@ TEST_F(LayoutEditorTest, ThePrintOffsetIsAMarkAtTheFormsCorner) {
         s.render.cover = {};
         t.controls.Activate(QStringLiteral("ComboBox3"), c.paper);
         EXPECT_DOUBLE_EQ(s.render.cover.y, -0.3) << c.layout.toStdString();
+    }
+}
+
+namespace {
+
+// The printed texts of the page.
+QStringList PrintedTexts(const FakePrinterPort& port) {
+    QStringList texts;
+    for (const auto& call : port.page.Texts()) texts << call.text;
+    return texts;
+}
+
+}  // namespace
+
+// "テスト印字" is no slip for anyone: the samples in place of the page's customer, amount and
+// number, and the mark; the page keeps what the user typed.
+TEST(LayoutEditorTestPrint, PrintsTheSamplesWithTheMarkAndLeavesThePageAsItWas) {
+    for (const int paper : {0, 2}) {
+        SCOPED_TRACE(paper);
+        TestSession t;
+        Session& s = t.session;
+        WorkingDirectory cwd{t.dir.path()};
+        PutSampleForms(t.dir.path());
+        PutQuietSettings(t.dir.path());
+        FakePrinterPort port;
+        port.printers = {{QStringLiteral("P1"), FakePrinterPort::A4()}};
+        port.current = QStringLiteral("P1");
+        s.printer = &port;
+        t.controls.SetItems(QStringLiteral("PageControl1"), {PaperKind::Receipt, PaperKind::Delivery});
+        RegisterHandlers(s);
+        ASSERT_TRUE(RunStartUp(s));
+        t.controls.Activate(QStringLiteral("ComboBox3"), paper);
+        const QStringList typed = {QStringLiteral("Edit2"), QStringLiteral("Edit1"), QStringLiteral("Edit24"),
+                                   QStringLiteral("Edit21"), QStringLiteral("Edit34")};
+        for (const QString& name : typed) t.controls.SetText(name, name == QStringLiteral("Edit1") || name == QStringLiteral("Edit34")
+                                                                           ? QStringLiteral("12345")
+                                                                           : QStringLiteral("山田商店"));
+        const QString number = t.controls.Text(QStringLiteral("Edit7"));
+        LayoutEditor editor(s);
+        ASSERT_EQ(editor.Open(), QString());
+        port.page.Clear();
+        editor.PrintTestPage();
+
+        EXPECT_EQ(port.sentTitles.size(), 1);
+        const QStringList printed = PrintedTexts(port);
+        EXPECT_TRUE(printed.contains(QStringLiteral("テスト印字"))) << printed.join(u'|').toStdString();
+        EXPECT_TRUE(printed.join(u'|').contains(QStringLiteral("有限会社 〇〇〇〇"))) << printed.join(u'|').toStdString();
+        EXPECT_FALSE(printed.join(u'|').contains(QStringLiteral("山田商店")));
+        EXPECT_FALSE(printed.join(u'|').contains(QStringLiteral("12,345")) || printed.join(u'|').contains(QStringLiteral("12345")));
+        if (paper == 0) EXPECT_FALSE(printed.join(u'|').contains(number)) << number.toStdString();
+        for (const QString& name : typed) EXPECT_NE(t.controls.Text(name), QString()) << name.toStdString();
+        EXPECT_EQ(t.controls.Text(QStringLiteral("Edit2")), QStringLiteral("山田商店"));
+        EXPECT_EQ(t.controls.Text(QStringLiteral("Edit7")), number);
+        EXPECT_FALSE(s.testPrintMark);
     }
 }

@@ -190,3 +190,16 @@ TEST_F(LedgerCheck, TheLedgerWindowsCheckStopsPrintingOnADamagedFile) {
     EXPECT_THROW(VerifySessionLedger(s), LedgerDamaged);
     ExpectPrintingStopped();
 }
+
+// No to the reissue question: the status bar does not go on telling of the print before.
+TEST_F(LedgerPrint, ANoToTheQuestionBeforePrintingSaysNothingWasPrinted) {
+    Start();
+    const QString number = t.controls.Text(QStringLiteral("Edit7"));
+    Print();
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書を印刷しました"));
+    t.controls.SetText(QStringLiteral("Edit7"), number);  // the same receipt again
+    t.dialogs.answers = {MessageAnswer::No};
+    Print();
+    EXPECT_EQ(port.sentTitles.size(), 1);
+    EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")), QStringLiteral("領収書は印刷しませんでした"));
+}

@@ -13,7 +13,7 @@ TEST(PrintInfo, ReportOfThePassbookPrinter) {
         "紙の大きさ\r\n横 = 146.05 mm\r\n縦 = 282.22 mm\r\n\r\n"
         "印刷可能範囲の大きさ\r\n横 = 135.47 mm\r\n縦 = 268.11 mm\r\n\r\n"
         "右と下の余白の大きさ\r\n右余白 = 6.35 mm\r\n下余白 = 8.47 mm\r\n\r\n"
-        "カラー対応\r\nMONOCHROME");
+        "カラー対応\r\nモノクロ");
     EXPECT_EQ(PrinterInfoText(QStringLiteral("PLQ"), FakePrinterPort::Passbook(180)), expected);
 }
 
@@ -24,7 +24,7 @@ TEST(PrintInfo, NumbersInShortestFormAndColour) {
     const struct {
         int colour;
         const char* text;
-    } colours[] = {{1, "MONOCHROME"}, {2, "COLOR SUPORTED"}, {0, "UNKONOWN"}, {3, "UNKONOWN"}};
+    } colours[] = {{1, "モノクロ"}, {2, "カラー"}, {0, "不明"}, {3, "不明"}};
     for (const auto& c : colours) {
         d.colour = c.colour;
         const QStringList lines = PrinterInfoText(QString(), d).split(QStringLiteral("\r\n"));

@@ -53,7 +53,7 @@ TEST(PrintPort, InfoBoxShowsTheQueuesValues) {
     EXPECT_EQ(lines[7], QStringLiteral("左余白 = 4.23 mm"));
     EXPECT_EQ(lines[15], QStringLiteral("縦 = 282.22 mm"));
     EXPECT_EQ(lines[23], QStringLiteral("下余白 = 8.47 mm"));
-    EXPECT_EQ(lines[26], QStringLiteral("MONOCHROME"));
+    EXPECT_EQ(lines[26], QStringLiteral("モノクロ"));
 }
 
 TEST(PrintPort, UnknownPrinterIsReported) {

@@ -1,6 +1,7 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "base/Guarded.h"
+#include "editor/LayoutEditor.h"
 #include "PrintFakePort.h"
 #include "printing/PrinterInfo.h"
 #include "printing/PrinterJobs.h"
@@ -77,6 +78,7 @@ struct SheetSession : TestSession {
         session.printer = &port;
         controls.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
         RegisterHandlers(session);
+        RegisterItemsBeyond(session);
     }
     void Select(const QString& paper) {
         ASSERT_TRUE(RunStartUp(session));
@@ -86,8 +88,11 @@ struct SheetSession : TestSession {
 };
 
 const QString kDelivery200 = QStringLiteral("配送伝票（200×120・代引6桁）");
+// The passbook printer prints up to 139.7 mm from the sheet's left edge (its printable area ends
+// 6.35 mm before the sheet's): 60 mm of the form are lost, and the items there are named.
 const QString kCutQuestion = QStringLiteral(
-    "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm が印刷されません。印刷しますか？");
+    "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 60 mm（品名、出荷日、代引金額、数量） が印刷されません。"
+    "印刷しますか？");
 
 }  // namespace
 
@@ -108,14 +113,17 @@ TEST(PrintSheet, PrintAsksBeforeCuttingAndPrintsOnlyWhenTold) {
         SCOPED_TRACE(c.what);
         SheetSession t(c.otherSheets);
         ASSERT_NO_FATAL_FAILURE(t.Select(kDelivery200));
+        t.controls.SetText(QStringLiteral("Edit24"), QStringLiteral("佐藤 花子"));
+        t.controls.SetText(QStringLiteral("Edit25"), QStringLiteral("りんご 1箱"));
+        t.controls.SetText(QStringLiteral("Edit34"), QStringLiteral("123456"));
         if (c.answer) t.dialogs.answers.push_back(*c.answer);
-        t.session.SetStatus(QStringLiteral("前の状態"));
+        t.session.SetStatus(QStringLiteral("配送伝票を印刷しました"));  // the job before
         t.port.log.clear();
         ASSERT_TRUE(Guarded(t.dialogs, [&] { PrintDeliverySlip(t.session); }));
 
         if (c.answer) {
             ASSERT_EQ(t.dialogs.messages.size(), 1u);
-            EXPECT_EQ(t.dialogs.messages[0].text, kCutQuestion);
+            EXPECT_EQ(t.dialogs.messages[0].text, kCutQuestion) << t.dialogs.messages[0].text.toStdString();
             EXPECT_EQ(t.dialogs.messages[0].buttons, MessageButtons::YesNo);
         } else {
             EXPECT_TRUE(t.dialogs.messages.empty());
@@ -124,7 +132,7 @@ TEST(PrintSheet, PrintAsksBeforeCuttingAndPrintsOnlyWhenTold) {
         EXPECT_EQ(t.port.usedSheet->mm, c.otherSheets ? QSizeF(200, 120) : kPassbook.mm);
         EXPECT_EQ(t.port.log.contains(QStringLiteral("end")), c.printed);
         EXPECT_EQ(t.controls.Text(QStringLiteral("StatusBar1")),
-                  c.printed ? QStringLiteral("配送伝票を印刷しました") : QStringLiteral("前の状態"));
+                  c.printed ? QStringLiteral("配送伝票を印刷しました") : QStringLiteral("配送伝票は印刷しませんでした"));
     }
 }
 
@@ -137,7 +145,8 @@ TEST(PrintSheet, PrinterInfoTellsTheSheetOfTheSelectedPaper) {
         ASSERT_EQ(t.dialogs.messages.size(), 1u);
         ASSERT_TRUE(t.port.usedSheet);
         EXPECT_EQ(t.port.usedSheet->mm, otherSheets ? QSizeF(200, 120) : kPassbook.mm);
-        EXPECT_EQ(t.dialogs.messages[0].text.endsWith(kCutQuestion.chopped(7)), !otherSheets)
+        EXPECT_EQ(t.dialogs.messages[0].text.endsWith(
+                      QStringLiteral("収まりません。右側 60 mm が印刷されません。")), !otherSheets)
             << t.dialogs.messages[0].text.toStdString();
     }
 }

@@ -204,5 +204,35 @@ TEST(SimplifiedInvoice, ReducedRateLegendAndAddresseeButtons) {
 
     r.c.SetText("Edit2", QStringLiteral("山田"));
     r.c.Click("Button96");
-    EXPECT_EQ(r.c.Text("Edit2"), QStringLiteral("上様"));
+    EXPECT_EQ(r.c.Text("Edit2"), QStringLiteral("上"));  // the sample form prints "様" itself
+}
+
+// Where the form gives "様" itself (printed on the paper, or a free text of the layout), "上" alone.
+TEST(SimplifiedInvoice, TheAddresseeButtonLeavesTheHonorificToAFormThatPrintsIt) {
+    const struct {
+        const char* what;
+        void (*layout)(Session&);
+        const char* addressee;
+    } cases[] = {
+        {"plain form", [](Session& s) { s.receipt.ATENA_SAMA = 0; }, "上様"},
+        {"様 printed on the form", [](Session& s) { s.receipt.ATENA_SAMA = 1; }, "上"},
+        {"様 as a free text",
+         [](Session& s) {
+             s.receipt.ATENA_SAMA = 0;
+             s.receipt.TEXT_STR = {QStringLiteral("領収書"), QStringLiteral(" 様")};
+             s.counters.LayoutTextCount = 2;
+         },
+         "上"},
+        {"様 within a longer free text", [](Session& s) {
+             s.receipt.ATENA_SAMA = 0;
+             s.receipt.TEXT_STR = {QStringLiteral("お客様控え")};
+             s.counters.LayoutTextCount = 1;
+         }, "上様"},
+    };
+    for (const auto& k : cases) {
+        Receipt r;
+        k.layout(r.s);
+        r.c.Click("Button96");
+        EXPECT_EQ(r.c.Text("Edit2"), QString::fromUtf8(k.addressee)) << k.what;
+    }
 }

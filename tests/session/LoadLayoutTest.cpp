@@ -57,7 +57,7 @@ TEST_F(LoadLayout, ReceiptPaper) {
     EXPECT_EQ(s.receipt.TEXT_STR, QStringList{"様"});
     EXPECT_EQ(s.counters.LayoutTextCount, 1);
     EXPECT_EQ(s.counters.LayoutLineCount, 2);
-    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「\"A\"」を読み込みました"));
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("領収書用紙「A」を読み込みました"));
     EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
     EXPECT_EQ(t.controls.Text("Edit15"), "6");
     EXPECT_TRUE(t.controls.Checked("CheckBox3"));
@@ -124,7 +124,7 @@ TEST_F(LoadLayout, DeliveryPaperUpdatesTheReceiptPageFromTheReceiptRecord) {
     EXPECT_EQ(s.render.cover.y, 2);
     EXPECT_FALSE(t.controls.Enabled("Edit2"));
     EXPECT_EQ(t.controls.Text("Edit14"), "6.5");
-    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("配送伝票用紙「\"D\"」を読み込みました"));
+    EXPECT_EQ(t.controls.Text("StatusBar1"), QStringLiteral("配送伝票用紙「D」を読み込みました"));
 }
 
 TEST_F(LoadLayout, MissingFileChangesNothing) {
@@ -300,8 +300,8 @@ TEST(LoadSampleLayouts, EverySampleLoadsWithoutMessages) {
         t.controls.SetCurrentIndex("ComboBox3", i);
         LoadLayoutDefinition(s);
         EXPECT_TRUE(t.dialogs.messages.empty()) << names[i].toStdString();
-        EXPECT_EQ(t.controls.Text("StatusBar1"), (receipt ? QStringLiteral("領収書用紙「\"") : QStringLiteral("配送伝票用紙「\"")) +
-                                                     names[i] + QStringLiteral("\"」を読み込みました"));
+        EXPECT_EQ(t.controls.Text("StatusBar1"), (receipt ? QStringLiteral("領収書用紙「") : QStringLiteral("配送伝票用紙「")) +
+                                                     names[i] + QStringLiteral("」を読み込みました"));
         if (receipt) {
             EXPECT_FALSE(s.receipt.FORM.isEmpty());
             EXPECT_GT(s.receipt.ATENA_H, 0);
@@ -355,7 +355,7 @@ TEST_F(StartUpInFolder, LoadsTheFirstPapersLayout) {
     EXPECT_TRUE(RunStartUp(t.session));
     EXPECT_EQ(t.session.receipt.ATENA_H, 8.5);
     EXPECT_EQ(t.session.delivery.TO_POD, 0);  // only the selected paper's layout is read
-    EXPECT_TRUE(statusTexts.contains(QStringLiteral("領収書用紙「\"A\"」を読み込みました")));
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("領収書用紙「A」を読み込みました")));
     EXPECT_EQ(t.controls.Text("Edit14"), "8.5");
 }
 

@@ -3,9 +3,12 @@
 #include "ui/QtTranslations.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTest>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,48 @@ TEST(QtDialogsTest, WithoutAScreenNothingIsConfirmed) {
 }
 
 // Qt's own buttons speak the user's language, from the system's Qt translations.
+// A box opens over the window in use: the ledger window, also just after one of its own dialogs
+// (the void's reason) has closed, when no window is active for a moment; never over the main
+// window, which would come to the front.
+TEST(QtDialogsTest, ABoxOpensOverTheWindowInUse) {
+    QtDialogs dialogs;
+    QWidget main;
+    main.setObjectName(QStringLiteral("main"));
+    dialogs.SetParentWindow(&main);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(dialogs.Owner(), &main);
+
+    QWidget ledger(&main, Qt::Window);
+    ledger.show();
+    ledger.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ledger));
+    QLineEdit* search = new QLineEdit(&ledger);
+    search->show();
+    search->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Owner(), &ledger);
+
+    {
+        QDialog reason(&ledger);
+        QLineEdit* field = new QLineEdit(&reason);
+        reason.show();
+        reason.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&reason));
+        field->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.Owner(), &reason);
+    }
+    // The dialog is gone and, until the window manager says otherwise, no window is active.
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(dialogs.Owner(), &ledger);
+
+    ledger.hide();
+    EXPECT_EQ(dialogs.Owner(), &main);
+}
+
 TEST(QtDialogsTest, QtsOwnTextsFollowTheLocale) {
     const auto cancelText = [] {
         QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);

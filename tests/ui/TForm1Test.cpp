@@ -1,4 +1,5 @@
 #include "app/DeveloperMode.h"
+#include "app/MakerInfo.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/ControlBinding.h"
@@ -105,7 +106,7 @@ TEST_F(TForm1Test, ShownOutsideDeveloperModeTheDeveloperControlsAreGone) {
         EXPECT_FALSE(w->isEnabled()) << name.toStdString();
     }
     EXPECT_FALSE(Widget(QStringLiteral("Button8"))->isHidden());
-    EXPECT_EQ(Widget<QLabel>(QStringLiteral("Label4"))->text(), QStringLiteral("トバロ領収書_V1.1"));
+    EXPECT_EQ(Widget<QLabel>(QStringLiteral("Label4"))->text(), QStringLiteral("トバロ領収書_V") + ProgramVersion());
     EXPECT_EQ(Widget<QLabel>(QStringLiteral("Label6"))->text(), QStringLiteral("240118"));
 }
 
@@ -201,8 +202,9 @@ TEST_F(TForm1Test, InvoiceControlsOnTheReceiptPage) {
     emit payment->activated(1);
     EXPECT_EQ(c.Text(QStringLiteral("ComboBox5")), QStringLiteral("クレジットカード"));
 
+    // The sample forms print "様" after the addressee.
     QTest::mouseClick(Widget(QStringLiteral("Button96")), Qt::LeftButton);
-    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("上様"));
+    EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("上"));
     QTest::mouseClick(Widget(QStringLiteral("Button98")), Qt::LeftButton);
     EXPECT_EQ(Widget<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("クレジットカード利用"));
 

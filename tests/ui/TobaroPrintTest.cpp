@@ -4,6 +4,7 @@
 #include "base/Guarded.h"
 #include "base/TextFile.h"
 #include "documents/SavedDocument.h"
+#include "editor/LayoutEditor.h"
 #include "render/FontFamilies.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
@@ -83,6 +84,7 @@ struct TobaroPrint : ::testing::Test {
         t.session.printer = &port;
         c.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
         RegisterHandlers(t.session);
+        RegisterItemsBeyond(t.session);
         ASSERT_TRUE(RunStartUp(t.session));
         c.Activate(QStringLiteral("ComboBox1"), c.Items(QStringLiteral("ComboBox1")).indexOf(kQueue180));
         c.Activate(QStringLiteral("ComboBox3"), c.Items(QStringLiteral("ComboBox3")).indexOf(paper));
@@ -551,7 +553,9 @@ TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
     const QString document = t.Path(QStringLiteral("delivery.txt"));
     WriteDeliveryDocument(t.session, document);
     const QRect cashBoxes = PaperDots(153, 82, 190, 89);
-    const QString cut = QStringLiteral("用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm が印刷されません。");
+    // What is lost is measured from the printable area's edge (the PPD's imageable area ends
+    // 6.35 mm before the sheet's), and the items there are named.
+    const QString cut = QStringLiteral("用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 60 mm（");
 
     // The window: the whole form on a custom sheet of 200 x 120 mm, without a question.
     const size_t shown = t.dialogs.messages.size();
@@ -579,6 +583,9 @@ TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
     run = PrintOn(kQueuePassbookOnly, {document}, &pages);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(document + QStringLiteral(": ") + cut)) << run.err.toStdString();
+    const QString lost = run.err.section(cut, 1).section(QStringLiteral("） が印刷されません。"), 0, 0);
+    EXPECT_TRUE(lost.split(QStringLiteral("、")).contains(QStringLiteral("代引金額"))) << lost.toStdString();
+    EXPECT_FALSE(lost.contains(QStringLiteral("お届け先 郵便番号"))) << lost.toStdString();
     EXPECT_TRUE(pages.isEmpty());
     run = PrintOn(kQueuePassbookOnly, {document, QStringLiteral("--allow-cut")}, &pages);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
@@ -591,7 +598,7 @@ TEST_F(TobaroPrint, AFormWiderThanThePrintersSheetPrintsWholeOrIsRefused) {
     t.dialogs.answers.push_back(MessageAnswer::No);
     ASSERT_TRUE(Guarded(t.dialogs, [&] { c.Click(QStringLiteral("Button30")); }));
     ASSERT_FALSE(t.dialogs.messages.empty());
-    EXPECT_EQ(t.dialogs.messages.back().text, cut + QStringLiteral("印刷しますか？"));
+    EXPECT_EQ(t.dialogs.messages.back().text, cut + lost + QStringLiteral("） が印刷されません。印刷しますか？"));
     EXPECT_EQ(JobIds(kQueuePassbookOnly), before);
 }
 

@@ -23,6 +23,8 @@ if(TARGET ui_tests)
     printing/PrintPageTest.cpp
     printing/PrintPortTest.cpp
     printing/PrintReceiptTest.cpp
+    printing/PrintSystemFullTest.cpp
+    printing/PrivateCups.cpp printing/PrivateCups.h
     printing/PrintPages.cpp printing/PrintPages.h
   )
   # The entry-point test starts the program itself.

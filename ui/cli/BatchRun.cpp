@@ -4,6 +4,7 @@
 #include "app/BatchOutputs.h"
 #include "base/AppError.h"
 #include "documents/FontList.h"
+#include "editor/LayoutEditor.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterPort.h"
 #include "session/FormsFolder.h"
@@ -121,6 +122,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
     Batch batch(settings);
     const bool started = batch.Start();
+    RegisterItemsBeyond(batch.session());
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
     orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
@@ -133,6 +135,11 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
 
     Progress progress(err, count, japanese);
+    if (output.printer)
+        output.printer->SetWaitReport([&progress](int seconds) {
+            progress.Waiting(seconds);
+            return true;
+        });
     bool stopped = false;  // the ledger failed: nothing after that slip is printed
     const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) {
         if (stopped) return;

@@ -18,7 +18,7 @@ struct CliOptions {
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
     QString ledgerFile;    // empty: the window's issue ledger
-    QString format;        // "b2", "shopify" or "captions"; empty: as each CSV file's header shows
+    QString format;        // a name of OrderFormatNamed; empty: as each CSV file's header shows
     QString paper;         // the delivery paper of B2 and Shopify rows; empty: the window's
     bool help = false;
 };

@@ -21,9 +21,12 @@ const Texts kTexts[] = {
     {CliMessage::NoInputs, u"印刷するファイルを指定してください", "name at least one file to print"},
     {CliMessage::SeeHelp, u"使い方は tobaro-print --help で表示されます", "tobaro-print --help shows how to use it"},
     {CliMessage::FontNotInstalled, u"フォント「%1」がインストールされていません", "the font \"%1\" is not installed"},
-    {CliMessage::UnknownFormat, u"--format は b2、shopify、captions のいずれかです：%1",
-     "--format is one of b2, shopify, captions: %1"},
+    {CliMessage::UnknownFormat,
+     u"--format は b2、shopify、amazon、sagawa、yupack、nextengine、captions のいずれかです：%1",
+     "--format is one of b2, shopify, amazon, sagawa, yupack, nextengine, captions: %1"},
     {CliMessage::Progress, u"%1 / %2 件 (%3 ページ/秒)", "%1 / %2 slips (%3 pages/s)"},
+    {CliMessage::Waiting, u"%1 / %2 件 印刷システムのジョブが一杯のため、空くのを待っています (%3 秒)",
+     "%1 / %2 slips, waiting for the print system to take more jobs (%3 s)"},
     {CliMessage::Summary, u"%2 件中 %1 件を出力しました。出力できなかった伝票：%3 件 (%4 秒、%5 ページ/秒)",
      "%1 of %2 slips done, %3 not printed (%4 s, %5 pages/s)"},
 };
@@ -60,9 +63,12 @@ const char16_t kJapaneseHelp[] =
     u"                     プログラムのフォルダ、なければ ~/.config/Tobaro_RH/)。書き換えません。\n"
     u"  --fill-address     配送伝票の空の「住所 １」を郵便番号から埋めます (お届け先と発送元)。\n"
     u"  --format 形式      CSV ファイルの形式：b2 (ヤマト運輸 B2 の送り状発行データ、Shift_JIS)、\n"
-    u"                     shopify (Shopify の注文 CSV)、captions (このプログラムの見出しの CSV)。\n"
-    u"                     省略時は各ファイルの見出しの行から判定します。\n"
-    u"  --paper 用紙名     B2 と Shopify の行を印字する配送伝票の用紙 (DirList.txt の用紙名)。\n"
+    u"                     shopify (Shopify の注文 CSV)、amazon (Amazon の注文レポート、タブ区切り)、\n"
+    u"                     sagawa (佐川 e飛伝Ⅲ の標準 CSV)、yupack (ゆうパックプリントR の取込データ)、\n"
+    u"                     nextengine (ネクストエンジンの汎用受注 CSV)、captions (このプログラムの\n"
+    u"                     見出しの CSV)。省略時は各ファイルの見出しの行から判定します。\n"
+    u"  --paper 用紙名     注文一覧 (captions 以外) の行を印字する配送伝票の用紙\n"
+    u"                     (DirList.txt の用紙名)。\n"
     u"                     省略時はウィンドウで選んである配送伝票の用紙です。\n"
     u"  --skip-issued      発行台帳に発行済みとある伝票 (同じ伝票番号と内容、伝票番号のない伝票は\n"
     u"                     同じ内容) を印刷せずに飛ばします。省略時は「発行済み」として印刷しません\n"
@@ -116,9 +122,13 @@ const char kEnglishHelp[] =
     "  --fill-address     fill the empty first address line of delivery slips from the postcode\n"
     "                     (recipient and shipper).\n"
     "  --format FORMAT    the CSV files' format: b2 (Yamato's B2 exchange layout, Shift_JIS),\n"
-    "                     shopify (Shopify's orders export) or captions (this program's own CSV).\n"
+    "                     shopify (Shopify's orders export), amazon (Amazon's order report, tab\n"
+    "                     separated), sagawa (Sagawa e-Hiden III standard CSV), yupack (Japan\n"
+    "                     Post's Yu-Pack Print R import layout), nextengine (NextEngine's order\n"
+    "                     CSV) or captions (this program's own CSV).\n"
     "                     Default: as each file's header row shows.\n"
-    "  --paper NAME       the delivery paper (its name in DirList.txt) of B2 and Shopify rows.\n"
+    "  --paper NAME       the delivery paper (its name in DirList.txt) of order lists' rows (all\n"
+    "                     formats but captions).\n"
     "                     Default: the delivery paper selected in the window.\n"
     "  --skip-issued      pass over the slips the issue ledger holds as issued (the same slip\n"
     "                     number and content; a slip without a number: the same content). Without\n"

@@ -16,6 +16,7 @@ enum class CliMessage {
     FontNotInstalled,  // %1: the font
     UnknownFormat,     // %1: the word after --format
     Progress,          // %1 slips done, %2 of all, %3 pages per second
+    Waiting,           // %1 slips done, %2 of all, %3 seconds the slip has waited
     Summary,           // %1 printed, %2 of all, %3 not printed, %4 seconds, %5 pages per second
 };
 

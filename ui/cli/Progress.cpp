@@ -25,6 +25,14 @@ void Progress::SlipDone(bool printed) {
     out_.flush();
 }
 
+void Progress::Waiting(int seconds) {
+    const qint64 now = clock_.elapsed();
+    if (now - lastShownMs_ < kIntervalMs) return;
+    lastShownMs_ = now;
+    out_ << CliText(CliMessage::Waiting, japanese_).arg(done_).arg(slips_).arg(seconds) << '\n';
+    out_.flush();
+}
+
 void Progress::Summary() {
     out_ << CliText(CliMessage::Summary, japanese_)
                 .arg(printed_)

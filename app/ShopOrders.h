@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/OrderRows.h"
+#include "documents/CsvRecords.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What the readers of shops' and carriers' lists share: columns found by their names, the
+// delivery slip's fields they fill, the mending every row gets. Each list's reader is a file of
+// its own.
+
+// The columns of a header row by name; names compare without blanks, letters and digits of one
+// width ("お届け先 住所1" is "お届け先住所１").
+class Header {
+public:
+    explicit Header(const QStringList& names);
+    bool Has(const QString& name) const { return Index(name) >= 0; }
+    QString Cell(const QStringList& fields, const QString& name) const {
+        const int i = Index(name);
+        return i < 0 ? QString() : fields.value(i).trimmed();
+    }
+    // The cell of the first of `names` the header has: lists that name a column in more than one way.
+    QString Cell(const QStringList& fields, std::initializer_list<const char*> names) const;
+    // The names of `names` the header lacks.
+    QStringList Missing(const QStringList& names) const;
+    // Cells beyond the header's columns that hold something.
+    bool Overflows(const QStringList& fields) const;
+
+private:
+    // The readers ask by the same few names on every row: each is compared once.
+    int Index(const QString& name) const;
+
+    QHash<QString, int> index_;
+    mutable QHash<QString, int> asked_;
+    int size_ = 0;
+};
+
+// Why a row with more cells than the header has is refused.
+extern const QString kTooManyCells;
+
+// The delivery slip's fields that the shops' rows fill, "用紙" first.
+const QStringList& SlipCaptions();
+std::shared_ptr<const CsvColumns> SlipColumns();
+
+// A slip of the fixed captions being filled.
+class SlipValues {
+public:
+    explicit SlipValues(const QString& paper) : values_(SlipCaptions().size()) { values_[0] = paper; }
+    void Set(const QString& caption, const QString& value) { values_[SlipCaptions().indexOf(caption)] = value; }
+    void SetLines(const QString& first, const QStringList& lines) {
+        const qsizetype at = SlipCaptions().indexOf(first);
+        for (qsizetype i = 0; i < lines.size(); ++i) values_[at + i] = lines[i];
+    }
+    const QStringList& Values() const { return values_; }
+
+private:
+    QStringList values_;
+};
+
+// A cell without the leading apostrophe a spreadsheet keeps to mark it as text.
+QString Unquoted(const QString& text);
+
+// An amount of yen: digits with thousands commas, a yen mark, a zero fraction; nothing otherwise.
+std::optional<QString> Yen(const QString& cell);
+
+// What every row gets: the postcodes and telephone numbers of delivery slips mended (receipts are
+// the program's own and are left as they are), the characters the code page lacks named.
+void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines);
+
+// The records of a file, one of which can be put back after looking at it.
+class RecordSource {
+public:
+    explicit RecordSource(std::unique_ptr<CsvRecordReader> records) : records_(std::move(records)) {}
+    std::optional<CsvRecord> Next() {
+        if (pending_) return std::exchange(pending_, std::nullopt);
+        return records_->Next();
+    }
+    void PutBack(CsvRecord record) { pending_ = std::move(record); }
+
+private:
+    std::unique_ptr<CsvRecordReader> records_;
+    std::optional<CsvRecord> pending_;
+};
+
+// A list read after its header row, as the format's reader gets it.
+struct ShopList {
+    std::unique_ptr<CsvRecordReader> records;
+    QStringList header;
+    QString paper;
+    SlipWidths widths;
+};
+
+// A shop's list, read by its column names into the delivery slip's fields on one paper.
+class ShopOrders : public OrderReader {
+protected:
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+               const QString& paper, const SlipWidths& widths)
+        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        format_ = format;
+        columns_ = SlipColumns();
+    }
+    ShopOrders(OrderFormat format, ShopList list)
+        : ShopOrders(format, std::move(list.records), list.header, list.paper, list.widths) {}
+
+    RecordSource records_;
+    Header header_;
+    QString paper_;
+    SlipWidths widths_;
+};
+
+// A carrier's time slot code and the slot it stands for.
+struct SlotCode {
+    const char* code;
+    const char* name;
+};
+
+// One order of a list as its reader understood it, before it is fitted to the paper.
+struct ListedOrder {
+    QString postcode;
+    QString phone;
+    QString name;
+    // Either the address lines as the list gives them (kept when each fits the paper's line), or a
+    // street with its building and company to be split over the lines.
+    QStringList givenLines;
+    QString street;
+    QString building;
+    QString company;
+    QStringList items;
+    QString cashOnDelivery;        // the cell; empty: none
+    QString cashColumn;            // its column's name, for the message
+    QString deliveryDay;           // the cell
+    QString deliveryDayColumn;
+    QString timeSlotCode;          // the cell, looked up in `slotCodes`
+    QString timeSlotColumn;
+    const std::vector<SlotCode>* slotCodes = nullptr;  // none: the cell is the slot's own name
+    QString shippingDay;           // the cell
+    QString shipperName;           // the shipper printed from the list when it names one
+    QString shipperPostcode;
+    QString shipperPhone;
+    QString shipperStreet;
+    QString shipperBuilding;
+};
+
+// The order as a slip on `paper`: address lines within the widths, items on their lines, amounts,
+// dates and the time slot checked; whatever cannot go in refuses the row (the first reason stays).
+void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& widths, OrderRow& row);
+
+// A date of a list: 2024/5/20, 2024-05-20 or 20240520 (as a spreadsheet may leave it).
+std::optional<QDate> ListDate(const QString& cell);
+
+// The records of one order: the first, and the rows after it that carry the same value under
+// `key` (a list with a row per item). Nothing at the end of the file.
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key);
+
+// The readers beside B2 and Shopify, each in its file: the columns it cannot do without, and the
+// reader over a list whose header has them.
+QStringList AmazonRequired();
+std::unique_ptr<OrderReader> AmazonOrders(ShopList list);
+QStringList SagawaRequired();
+std::unique_ptr<OrderReader> SagawaOrders(ShopList list);
+QStringList YupackRequired();
+std::unique_ptr<OrderReader> YupackOrders(ShopList list);
+QStringList NextEngineRequired();
+std::unique_ptr<OrderReader> NextEngineOrders(ShopList list);
