@@ -75,3 +75,33 @@ void PrinterSlips::Print(Session& session, const QString& face, const MeasuringP
     if (!IssueThrough(session, printer_, [&] { PrintSlipPage(session, port_, Correction(session)); }))
         throw AlreadyIssued();
 }
+
+const QString EscpFileSlips::kPrinterName = QStringLiteral("ESC/P");
+
+namespace {
+
+QString CannotWriteEscp(const QString& path, const QString& reason) {
+    return QStringLiteral("ESC/Pファイル %1 を書き込めません\r\n(%2)").arg(QDir::toNativeSeparators(path), reason);
+}
+
+}  // namespace
+
+EscpFileSlips::EscpFileSlips(const QString& path)
+    : path_(path),
+      file_(path),
+      port_(kPrinterName, 180,
+            [this](const QByteArray& page, const QString&) {
+                if (file_.write(page) != page.size()) throw AppError(CannotWriteEscp(path_, file_.errorString()));
+                ++pages_;
+            }),
+      slips_(port_, kPrinterName, false) {
+    if (!file_.open(QIODevice::WriteOnly)) throw AppError(CannotWriteEscp(path_, file_.errorString()));
+}
+
+void EscpFileSlips::Finish() {
+    if (pages_ == 0) {
+        file_.cancelWriting();
+        throw AppError(QStringLiteral("ESC/Pファイルに出力するページがありません"));
+    }
+    if (!file_.commit()) throw AppError(CannotWriteEscp(path_, file_.errorString()));
+}

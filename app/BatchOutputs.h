@@ -2,8 +2,11 @@
 
 #include "app/Batch.h"
 #include "base/AppError.h"
+#include "printing/EscpPort.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterSheets.h"
+
+#include <QSaveFile>
 
 class LedgerIssueLog;
 
@@ -70,4 +73,31 @@ private:
     QString printer_;
     bool allowCut_;
     SheetFit sheet_;  // of the selected paper
+};
+
+// The slips as one file of ESC/P bytes at 180 dots per inch, each a page ended by a form feed,
+// as a 24-pin passbook printer takes them: drawn and recorded in the issue ledger as the slips of
+// a printer named "ESC/P" (with its correction, where the settings keep one).
+class EscpFileSlips : public SlipOutput {
+public:
+    // AppError when the file cannot be opened for writing.
+    explicit EscpFileSlips(const QString& path);
+    void PaperSelected(Session& session) override { slips_.PaperSelected(session); }
+    PrinterDevice Device(Session& session) override { return slips_.Device(session); }
+    PrintCorrection Correction(Session& session) override { return slips_.Correction(session); }
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override {
+        slips_.Print(session, face, measured);
+    }
+    // Puts the file in place of any file of that name; AppError when no slip was written or the
+    // file cannot be completed.
+    void Finish() override;
+
+    static const QString kPrinterName;
+
+private:
+    QString path_;
+    QSaveFile file_;
+    int pages_ = 0;
+    EscpPort port_;
+    PrinterSlips slips_;
 };

@@ -13,6 +13,8 @@ public:
     // One press of "プレビュー" on the delivery page.
     PreviewTimes Preview();
 
+    Session& session() { return session_; }
+
 private:
     Controls controls_;
     RecordingDialogs dialogs_;

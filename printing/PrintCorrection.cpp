@@ -76,8 +76,10 @@ CorrectionTexts FormatCorrection(const PrintCorrection& c) {
 }
 
 QString CorrectionKeyPrefix(const QString& printerName, const QString& paperName) {
-    return KeyPart(printerName) + u'/' + KeyPart(paperName) + u'/';
+    return PrinterKeyPrefix(printerName) + KeyPart(paperName) + u'/';
 }
+
+QString PrinterKeyPrefix(const QString& printerName) { return KeyPart(printerName) + u'/'; }
 
 PrintCorrection ReadCorrection(const QString& settingsPath, const QString& printerName, const QString& paperName) {
     const IniFile ini = ReadSettings(settingsPath);

@@ -33,6 +33,8 @@ inline const QString kCorrectionSection = QStringLiteral("PrintCorrection");
 // a-z 0-9 - . _ ~ as %XX with upper-case hex, joined by "/". Letters of either case are thus
 // told apart although keys match without regard to case, and no name can break a key line.
 QString CorrectionKeyPrefix(const QString& printerName, const QString& paperName);
+// The key prefix of a printer's own keys, the same for all its papers: its encoded name and "/".
+QString PrinterKeyPrefix(const QString& printerName);
 
 // The stored correction; zero when the file, section or keys are missing. AppError when the file
 // cannot be read or a stored value is not a valid correction.

@@ -4,6 +4,7 @@
 #include "base/NumberText.h"
 #include "printing/PrinterPort.h"
 #include "printing/PrintCorrection.h"
+#include "printing/PrintMethod.h"
 #include "printing/PrinterSelection.h"
 #include "printing/PrinterSheets.h"
 #include "render/Units.h"
@@ -22,6 +23,17 @@ QString ColourText(int colour) {
     case 2: return QStringLiteral("カラー");
     default: return QStringLiteral("不明");
     }
+}
+
+// "ESC/P（直接） 180×180 dpi /dev/usb/lp0", or the driver's name.
+QString MethodText(const Session& session) {
+    const QString printer = session.controls.Text(QStringLiteral("ComboBox1"));
+    if (session.settingsPath.isEmpty()) return kDriverMethodText;
+    const PrintMethod method = ReadPrintMethod(session.settingsPath, printer);
+    if (!method.escp) return kDriverMethodText;
+    QString text = QStringLiteral("%1 %2×180 dpi").arg(kEscpMethodText).arg(method.dotsPerInchX);
+    if (!method.device.isEmpty()) text += u' ' + method.device;
+    return text;
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ void ShowPrinterInfo(Session& session) {
     const SheetFit fit = UseSheetForPaper(session, *session.printer, CurrentCorrection(session));
     const PrinterDevice device = session.printer->Device();
     QString text = PrinterInfoText(session.controls.Text(QStringLiteral("ComboBox1")), device);
+    text += QStringLiteral("\r\n\r\n印字方式\r\n") + MethodText(session);
     if (fit.Cut()) text += QStringLiteral("\r\n\r\n") + SheetCutText(fit);
     session.dialogs.Show({QStringLiteral("印刷情報"), text, MessageIcon::None, MessageButtons::Ok});
 }

@@ -1,4 +1,6 @@
 target_sources(tobaro_core PRIVATE
+  printing/EscpEncoder.cpp printing/EscpEncoder.h
+  printing/EscpPort.cpp printing/EscpPort.h
   printing/IssueLog.cpp printing/IssueLog.h
   printing/MeasuringPort.cpp printing/MeasuringPort.h
   printing/PdfPagesPort.cpp printing/PdfPagesPort.h
@@ -8,6 +10,8 @@ target_sources(tobaro_core PRIVATE
   printing/PrinterPort.h
   printing/PrinterSelection.cpp printing/PrinterSelection.h
   printing/PrinterSheets.cpp printing/PrinterSheets.h
+  printing/PrintMethod.cpp printing/PrintMethod.h
   printing/PrintCorrection.cpp printing/PrintCorrection.h
+  printing/RoutedPrinterPort.cpp printing/RoutedPrinterPort.h
   printing/TestSheet.cpp printing/TestSheet.h
 )

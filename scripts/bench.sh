@@ -9,6 +9,8 @@
 # "台帳の検証"; the 1,000-slip PDF batch on one core with the ledger recording and with
 # "Record=0"; and the window's start-up with that ledger and ten print queues against an empty
 # Qt window's (the queues the test print system lacks are added for the run and removed after).
+# Last the ESC/P output's: one page encoded, and the head passes and travel its stream asks for
+# against the least bands of the ink and against CUPS's generic 24-pin driver.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,7 +21,7 @@ if ! dpkg-query -W -f='${Status}' libopencv-dev 2>/dev/null | grep -q "install o
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libopencv-dev
 fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON -DTOBARO_CORE_ONLY=OFF
-cmake --build build-bench -j"$(nproc)" --target render_bench editor_bench ledger_bench batch_pdf_bench startup_bench
+cmake --build build-bench -j"$(nproc)" --target render_bench editor_bench ledger_bench batch_pdf_bench startup_bench escp_bench
 QT_QPA_PLATFORM=offscreen build-bench/bin/render_bench "$@"
 QT_QPA_PLATFORM=offscreen build-bench/bin/editor_bench
 build-bench/bin/ledger_bench --benchmark_filter='OpenLedger|OpenAndSearchMonthAndName|VerifyBigLedger'
@@ -40,3 +42,8 @@ for n in $(seq 1 10); do
 done
 QT_QPA_PLATFORM=offscreen build-bench/bin/startup_bench --benchmark_repetitions=15 \
   --benchmark_report_aggregates_only=true
+
+# CUPS's "Epson 24-Pin Series" driver as a PPD file, for the comparison.
+mkdir -p build-bench/ppd
+ppdc -d build-bench/ppd /usr/share/cups/drv/sample.drv
+QT_QPA_PLATFORM=offscreen TOBARO_EPSON24_PPD=build-bench/ppd/epson24.ppd build-bench/bin/escp_bench

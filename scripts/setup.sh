@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   cups printer-driver-cups-pdf poppler-utils
+  cups-ppdc  # ppdc makes CUPS's generic 24-pin ESC/P driver a PPD file, measured against ours
   unicode-data
   clang libclang-rt-14-dev
   xvfb imagemagick xdotool  # screenshots of the windows

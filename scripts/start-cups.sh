@@ -7,6 +7,8 @@
 #   Tobaro_Refusing  the same printer refusing every job
 #   Tobaro_PLQ180_PassbookOnly  the printer at 180 dpi with its passbook sheet alone (no other
 #                  fixed sheet, no custom sizes): a paper wider than 146 mm does not fit
+#   Tobaro_PLQ_ESCP  a raw queue (ESC/P from the program): its jobs' bytes are captured to
+#                  /var/spool/tobaro-capture/job-ID.prn by the test backend tobaro-capture
 # Every queue but the last also takes a few fixed sheets and custom sizes up to 240 mm wide.
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
 set -euo pipefail
@@ -15,6 +17,11 @@ fixtures=tests/printing/fixtures
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
+
+# The test backend that captures what a printer on a cable would receive; mode 0700 runs it as root.
+$sudo install -m 700 "$fixtures/tobaro-capture" "$(cups-config --serverbin 2>/dev/null || echo /usr/lib/cups)/backend/tobaro-capture"
+$sudo mkdir -p /var/spool/tobaro-capture
+$sudo chmod 755 /var/spool/tobaro-capture
 
 # The backend reads the settings of its instance from cups-pdf-<instance>.conf.
 $sudo install -m 644 "$fixtures/cups-pdf-tobaro.conf" /etc/cups/cups-pdf-tobaro.conf
@@ -56,6 +63,10 @@ sed -E -e '/^\*(PageSize|PageRegion|ImageableArea|PaperDimension) (A5|B5|A4)\//d
 ! grep -qE '^\*(PageSize (A5|B5|A4)|CustomPageSize)' "$passbook" || { echo "the other sheets were not removed" >&2; exit 1; }
 add_queue Tobaro_PLQ180_PassbookOnly 180dpi "$passbook"
 rm -f "$passbook"
+
+# The passbook printer spoken to in ESC/P by the program: a raw queue, nothing converted.
+$sudo lpadmin -p Tobaro_PLQ_ESCP -E -v tobaro-capture:/var/spool/tobaro-capture -m raw \
+  2> >(grep -v "deprecated" >&2)
 
 # A printer that refuses every job, for the failure paths.
 add_queue Tobaro_Refusing 180dpi

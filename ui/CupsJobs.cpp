@@ -8,6 +8,11 @@
 
 namespace {
 
+[[noreturn]] void Refused(const QString& printer) {
+    throw AppError(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした\r\n(%2)")
+                       .arg(printer, QString::fromUtf8(cupsLastErrorString())));
+}
+
 int ResolutionOf(ipp_attribute_t* attribute) {
     if (!attribute || ippGetValueTag(attribute) != IPP_TAG_RESOLUTION) return 0;
     int yres = 0;
@@ -65,4 +70,20 @@ int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString
     // a limit on their number (a refusal for any other reason stays one once they are done).
     if (status == IPP_STATUS_ERROR_NOT_POSSIBLE && HoldsActiveJobs()) throw PrintSystemFull(message);
     throw AppError(message);
+}
+
+void CupsSubmitRaw(const QString& printer, const QByteArray& bytes, const QString& title) {
+    const QByteArray name = printer.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), 0, nullptr);
+    if (job <= 0) Refused(printer);
+    const bool sent =
+        cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "page", CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE &&
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+    // The document is closed either way, so that the system does not wait for the rest of it.
+    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) == IPP_STATUS_OK;
+    if (!sent || !finished) {
+        const QString reason = QString::fromUtf8(cupsLastErrorString());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        throw AppError(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした\r\n(%2)").arg(printer, reason));
+    }
 }

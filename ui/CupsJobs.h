@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 
+#include <QByteArray>
 #include <QString>
 
 // What the printer ports ask of CUPS directly: Qt Print Support neither reads a printer's own
@@ -25,3 +26,8 @@ public:
 // PrintSystemFull when it refuses it for the jobs it holds.
 int CupsSubmitPage(const QString& printer, const QString& pdfPath, const QString& title,
                    const QString& pageSizeKey);
+
+// Sends the bytes of one page to the printer's queue unchanged (application/vnd.cups-raw), as
+// one job titled `title`; a printer's own language that no driver is to touch. Throws AppError
+// with the system's reason when it refuses the job.
+void CupsSubmitRaw(const QString& printer, const QByteArray& bytes, const QString& title);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RoutedPrinterPort.h"
 #include "ui/CupsJobs.h"
 
 #include <QDeadlineTimer>
@@ -36,13 +37,18 @@ QStringList CupsPrinterPort::PrinterNames() { return CupsPrinterNames(); }
 
 QString CupsPrinterPort::CurrentPrinterName() {
     if (!printer_) {
-        QString name = CupsDefaultPrinterName();
-        if (name.isEmpty()) {
-            const QStringList all = CupsPrinterNames();
-            if (all.isEmpty()) return {};
-            name = all.first();
+        QStringList candidates = CupsPrinterNames();
+        const QString standard = CupsDefaultPrinterName();
+        if (!standard.isEmpty()) candidates.prepend(standard);
+        for (const QString& name : candidates) {
+            try {
+                SelectPrinter(name);
+                break;
+            } catch (const AppError&) {
+                // A raw queue (a printer spoken to in ESC/P) has no driver to draw a page for.
+            }
         }
-        SelectPrinter(name);
+        if (!printer_) return {};
     }
     return printer_->name;
 }
@@ -133,4 +139,8 @@ void CupsPrinterPort::DrawImage(int x, int y, const QImage& image) {
 
 bool CupsPrinterPort::ChoosePrinterInDialog() {
     throw AppError(QStringLiteral("印刷ダイアログはこのプログラムでは使えません"));
+}
+
+std::unique_ptr<PrinterPort> RoutedCupsPrinters(std::function<QString()> settingsPath) {
+    return std::make_unique<RoutedPrinterPort>(std::make_unique<CupsPrinterPort>(), std::move(settingsPath), CupsSubmitRaw);
 }

@@ -4,6 +4,7 @@
 #include "render/PainterSurface.h"
 #include "ui/CupsPrinters.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,7 +18,7 @@ public:
     ~CupsPrinterPort() override;
 
     QStringList PrinterNames() override;
-    // Until a printer is selected: the system's default printer, or its first one.
+    // Until a printer is selected: the system's default printer, or its first one that has a driver.
     QString CurrentPrinterName() override;
     void SelectPrinter(const QString& name) override;
     PrinterDevice Device() override;
@@ -53,3 +54,7 @@ private:
     QString title_;
     int lastJobId_ = 0;
 };
+
+// The system's printers for print runs: each through CUPS as above, or in ESC/P by the program
+// when the settings file that `settingsPath` names says so (RoutedPrinterPort).
+std::unique_ptr<PrinterPort> RoutedCupsPrinters(std::function<QString()> settingsPath);

@@ -37,7 +37,7 @@ const QString kPdfOutput = QStringLiteral("PDFファイルに出力…");
 }  // namespace
 
 ImportWindow::ImportWindow(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), port_(std::make_unique<CupsPrinterPort>()) {
+    : QWidget(parent, Qt::Window), session_(session), port_(RoutedCupsPrinters([&session] { return session.settingsPath; })) {
     setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(QStringLiteral("CSV取込"));
     auto* layout = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 #include "editor/LayoutEditor.h"
 #include "session/DataFolder.h"
 #include "ui/ControlBinding.h"
+#include "ui/CupsJobs.h"
 #include "ui/FontItemDelegate.h"
 #include "ui/ImportWindow.h"
 #include "ui/LedgerWindow.h"
@@ -31,6 +32,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
                QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TForm1>()),
+      printers_(printerPort_, [this] { return session_.settingsPath; }, CupsSubmitRaw),
       session_(controls_, dialogs, *this, appFolder),
       givenScreen_(screen) {
     ui_->setupUi(this);
@@ -52,7 +54,7 @@ TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenR
     connect(&timer_, &QTimer::timeout, this,
             [this] { Guarded(session_.dialogs, [this] { controls_.Click(QStringLiteral("Timer1")); }); });
 
-    session_.printer = &printerPort_;
+    session_.printer = &printers_;
     session_.installed = installed;
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
     session_.dataFolder = WritableDataFolder(appFolder, userFolder);

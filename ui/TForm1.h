@@ -5,6 +5,7 @@
 #include "base/WindowHost.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
+#include "printing/RoutedPrinterPort.h"
 #include "ui/QtPrinterPort.h"
 
 #include <QMainWindow>
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui_;
     Controls controls_;
     QtPrinterPort printerPort_;
+    RoutedPrinterPort printers_;  // the printer port above, or ESC/P where the settings say so
     Session session_;
     QLabel* statusText_ = nullptr;
     LedgerWindow* ledgerWindow_ = nullptr;

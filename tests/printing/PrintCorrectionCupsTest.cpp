@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -180,7 +181,7 @@ TEST_F(CorrectedOnPaper, InkMovesByTheCorrectionOfItsOwnPrinterOnly) {
 // The dialog's "テスト印字" prints the sheet with the typed values; "保存" stores them.
 TEST_F(CorrectedOnPaper, DialogPrintsTheTestSheetAndStoresTheValues) {
     ChoosePrinter(kQueue180);
-    PrintCorrectionDialog dialog(t.session, CurrentCorrectionTarget(t.session), CurrentCorrection(t.session));
+    PrintCorrectionDialog dialog(t.session, CurrentCorrectionTarget(t.session), CurrentCorrection(t.session), PrintMethod{});
     dialog.findChild<QLineEdit*>(QStringLiteral("CorrectionOffsetX"))->setText(QStringLiteral("1.5"));
     dialog.findChild<QLineEdit*>(QStringLiteral("CorrectionOffsetY"))->setText(QStringLiteral("-0.8"));
     const int before = port.LastJobId();
@@ -201,8 +202,12 @@ TEST_F(CorrectedOnPaper, DialogPrintsTheTestSheetAndStoresTheValues) {
     ASSERT_FALSE(tick.isEmpty());
     EXPECT_NEAR((tick.left() + tick.right() + 1) / 2.0, x, 1.0);
 
+    // The printer's method is stored with the values, and not at all when a value is bad.
+    dialog.findChild<QComboBox*>(QStringLiteral("PrintMethod"))->setCurrentIndex(1);
+    dialog.findChild<QComboBox*>(QStringLiteral("EscpResolution"))->setCurrentIndex(1);
     dialog.findChild<QLineEdit*>(QStringLiteral("CorrectionScaleY"))->setText(QStringLiteral("abc"));
     dialog.findChild<QPushButton*>(QStringLiteral("CorrectionSave"))->click();
+    EXPECT_EQ(ReadPrintMethod(t.session.settingsPath, kQueue180), PrintMethod{});
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_TRUE(t.dialogs.messages[0].text.startsWith(QStringLiteral("上下の倍率の値が数値ではありません")));
     EXPECT_EQ(dialog.result(), 0);
@@ -211,4 +216,5 @@ TEST_F(CorrectedOnPaper, DialogPrintsTheTestSheetAndStoresTheValues) {
     dialog.findChild<QPushButton*>(QStringLiteral("CorrectionSave"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CurrentCorrection(t.session), (PrintCorrection{1.5, -0.8, 0, -0.3}));
+    EXPECT_EQ(ReadPrintMethod(t.session.settingsPath, kQueue180), (PrintMethod{true, 360, {}}));
 }

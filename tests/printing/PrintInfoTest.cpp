@@ -51,7 +51,8 @@ TEST(PrintInfo, ShowsTheCurrentPrintersValuesInABox) {
     EXPECT_EQ(box.caption, QStringLiteral("印刷情報"));
     EXPECT_EQ(box.icon, MessageIcon::None);
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.text, PrinterInfoText(QStringLiteral("B"), FakePrinterPort::Passbook(360)));
+    EXPECT_EQ(box.text, PrinterInfoText(QStringLiteral("B"), FakePrinterPort::Passbook(360)) +
+                            QStringLiteral("\r\n\r\n印字方式\r\nプリンタドライバ"));
     EXPECT_TRUE(port.log.isEmpty()) << "the report changes nothing";
 }
 

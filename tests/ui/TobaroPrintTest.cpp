@@ -362,7 +362,7 @@ TEST_F(TobaroPrint, EmptyCellsAndMissingColumnsPrintAsTheWindowStarts) {
 }
 
 TEST_F(TobaroPrint, HelpInEitherLanguageAndPlainRefusalsOfAnUnusableLine) {
-    const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--forms",
+    const QStringList options = {"--printer", "--pdf",      "--with-scan", "--jpeg", "--escp", "--forms",
                                  "--font",    "--settings", "--ledger",    "--help", "ledger find",
                                  "--format",  "--paper", "--skip-issued", "ledger migrate"};
     for (const auto& [lang, heading] : {std::pair{"ja_JP.UTF-8", "使い方"}, std::pair{"C.UTF-8", "Usage"}}) {

@@ -13,10 +13,12 @@ if(TARGET ui_tests)
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
     ui/WindowFitTest.cpp
+    printing/EscpReader.cpp printing/EscpReader.h
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp
     printing/PrintDocumentTest.cpp
+    printing/PrintEscpCupsTest.cpp
     printing/PrintFontTest.cpp
     printing/PrintPageTest.cpp
     printing/PrintPortTest.cpp

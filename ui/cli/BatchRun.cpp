@@ -60,7 +60,7 @@ struct Output {
     std::unique_ptr<SlipOutput> slips;
 };
 
-Output MakeOutput(const CliOptions& o, const QString& target) {
+Output MakeOutput(const CliOptions& o, const QString& target, const QString& settingsFile) {
     Output output;
     switch (o.output) {
     case CliOptions::Output::Pdf: {
@@ -71,13 +71,16 @@ Output MakeOutput(const CliOptions& o, const QString& target) {
         output.slips = std::make_unique<PdfSlips>(target, o.withScan);
         break;
     }
+    case CliOptions::Output::Escp:
+        output.slips = std::make_unique<EscpFileSlips>(target);
+        break;
     case CliOptions::Output::Jpeg:
         if (!QDir().mkpath(target) || !QFileInfo(target).isWritable())
             throw AppError(QStringLiteral("フォルダ %1 を作成できません").arg(QDir::toNativeSeparators(target)));
         output.slips = std::make_unique<JpegSlips>(target);
         break;
     case CliOptions::Output::Printer:
-        output.printer = MakeSystemPrinterPort();
+        output.printer = MakeSystemPrinterPort(settingsFile);
         output.slips = std::make_unique<PrinterSlips>(*output.printer, target, o.allowCut);
         break;
     case CliOptions::Output::None:
@@ -112,7 +115,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
     Output output;
     try {
-        output = MakeOutput(o, target);
+        output = MakeOutput(o, target, settings.settingsFile);
     } catch (const AppError& e) {
         Tell(err, {e.message()});
         return kCannotStart;

@@ -16,6 +16,7 @@ struct ValueOption {
 const ValueOption kValueOptions[] = {
     {"--printer", &CliOptions::target, CliOptions::Output::Printer},
     {"--pdf", &CliOptions::target, CliOptions::Output::Pdf},
+    {"--escp", &CliOptions::target, CliOptions::Output::Escp},
     {"--jpeg", &CliOptions::target, CliOptions::Output::Jpeg},
     {"--forms", &CliOptions::formsFolder, CliOptions::Output::None},
     {"--font", &CliOptions::fontName, CliOptions::Output::None},

@@ -5,11 +5,11 @@
 
 // The command line of tobaro-print.
 struct CliOptions {
-    enum class Output { None, Printer, Pdf, Jpeg };
+    enum class Output { None, Printer, Pdf, Escp, Jpeg };
 
     QStringList inputs;  // saved documents and CSV files, in the order given
     Output output = Output::None;
-    QString target;      // the printer's name, the PDF file or the JPEG folder
+    QString target;      // the printer's name, the PDF or ESC/P file or the JPEG folder
     bool withScan = false;
     bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
     bool fillAddress = false;  // empty address lines from the postcodes

@@ -2,4 +2,6 @@
 
 #include "ui/CupsPrinterPort.h"
 
-std::unique_ptr<PrinterPort> MakeSystemPrinterPort() { return std::make_unique<CupsPrinterPort>(); }
+std::unique_ptr<PrinterPort> MakeSystemPrinterPort(const QString& settingsFile) {
+    return RoutedCupsPrinters([settingsFile] { return settingsFile; });
+}

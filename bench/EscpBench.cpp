@@ -1,0 +1,112 @@
+// The passbook printer's own language: encoding one page as ESC/P (at most 5 ms), on the A4
+// receipt and on the 200 x 120 mm delivery slip, at 180 and at 360 x 180 dots per inch. Beside
+// the time, what the stream asks of the printer, as the tests' ESC/P reader counts it: passes of
+// the head and inches of head travel, against the least number of 24-dot bands that cover the
+// page's ink. With TOBARO_EPSON24_PPD naming CUPS's "Epson 24-Pin Series" PPD (scripts/bench.sh
+// makes it with ppdc), the same page as a PDF of the form's own size goes through that driver
+// (cupsfilter, 180 dpi, unscaled) and its stream is counted too.
+#include "DeliveryOnForm.h"
+#include "ReceiptOnA4.h"
+
+#include "printing/EscpReader.h"
+#include "printing/EscpEncoder.h"
+#include "printing/EscpPort.h"
+#include "printing/PrinterJobs.h"
+#include "printing/PrinterSheets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "printing/PdfPagesPort.h"
+#include "session/Session.h"
+
+namespace {
+
+// The least bands of 24 rows that cover the ink.
+int LeastBands(const QImage& dots) {
+    int bands = 0;
+    for (int y = 0; y < dots.height(); ++y) {
+        const uchar* line = dots.constScanLine(y);
+        bool ink = false;
+        for (int i = 0; i < dots.bytesPerLine() && !ink; ++i) ink = line[i];
+        if (ink) {
+            ++bands;
+            y += kEscpBandRows - 1;
+        }
+    }
+    return bands;
+}
+
+void Count(benchmark::State& state, const QByteArray& stream, const char* prefix) {
+    const EscpStream read = ReadEscp(stream);
+    if (!read.error.isEmpty() || read.pages.isEmpty()) {
+        state.SkipWithError((QStringLiteral("unreadable stream: ") + read.error).toStdString().c_str());
+        return;
+    }
+    state.counters[std::string(prefix) + "passes"] = read.pages[0].passes;
+    state.counters[std::string(prefix) + "travel_in"] = read.pages[0].travelInches;
+}
+
+// What the generic driver sends for the page; empty without the PPD or when the driver fails.
+QByteArray DriverStream(Session& session) {
+    const QString ppd = qEnvironmentVariable("TOBARO_EPSON24_PPD");
+    QTemporaryDir dir;
+    if (ppd.isEmpty() || !dir.isValid()) return {};
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    PdfPagesPort port(pdf);
+    port.SetPaper(session.appFolder + session.papers[session.SelectedPaper()].imagePath, false);
+    PrintSlipPage(session, port, PrintCorrection{});
+    port.Finish();
+    const PrinterDevice page = port.Device();
+    const QString size = QStringLiteral("PageSize=Custom.%1x%2mm")
+                             .arg(page.physicalWidth * 25.4 / 180, 0, 'f', 2)
+                             .arg(page.physicalHeight * 25.4 / 180, 0, 'f', 2);
+    QProcess driver;
+    driver.start(QStringLiteral("cupsfilter"), {QStringLiteral("-e"), QStringLiteral("-p"), ppd, QStringLiteral("-m"), QStringLiteral("printer/foo"),
+                                                QStringLiteral("-o"), QStringLiteral("Resolution=180dpi"), QStringLiteral("-o"), size,
+                                                QStringLiteral("-o"), QStringLiteral("print-scaling=none"), pdf});
+    if (!driver.waitForFinished(120000) || driver.exitCode() != 0) return {};
+    return driver.readAllStandardOutput();
+}
+
+template <typename Page>
+void EncodePage(benchmark::State& state) {
+    Page page;
+    QString why;
+    if (!page.Ready(&why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    const int dpi = int(state.range(0));
+    QByteArray sent;
+    EscpPort port(QStringLiteral("PLQ"), dpi, [&](const QByteArray& bytes, const QString&) { sent = bytes; });
+    UseSheetForPaper(page.session(), port, {});
+    PrintSlipPage(page.session(), port, PrintCorrection{});
+    const QImage dots = port.LastDots();
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeEscpPage(dots, dpi));
+    state.counters["bytes"] = double(sent.size());
+    state.counters["least_bands"] = LeastBands(dots);
+    Count(state, sent, "");
+    if (dpi != 180) return;
+    if (const QByteArray driver = DriverStream(page.session()); !driver.isEmpty()) Count(state, driver, "driver_");
+}
+
+void EncodeReceiptOnA4(benchmark::State& state) { EncodePage<ReceiptOnA4>(state); }
+void EncodeDeliveryOnForm(benchmark::State& state) { EncodePage<DeliveryOnForm>(state); }
+
+BENCHMARK(EncodeReceiptOnA4)->Arg(180)->Arg(360)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeDeliveryOnForm)->Arg(180)->Arg(360)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

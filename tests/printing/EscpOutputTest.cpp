@@ -1,0 +1,254 @@
+#include "app/Handlers.h"
+#include "app/StartUp.h"
+#include "base/Guarded.h"
+#include "EscpReader.h"
+#include "PrintFakePort.h"
+#include "printing/EscpEncoder.h"
+#include "printing/EscpPort.h"
+#include "printing/IssueLog.h"
+#include "printing/PrintMethod.h"
+#include "printing/PrinterJobs.h"
+#include "printing/PrinterSheets.h"
+#include "printing/RoutedPrinterPort.h"
+#include "ShellFolders.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window's session on the sample forms with a receipt and a delivery slip typed in.
+struct SampleSlips : TestSession {
+    std::unique_ptr<WorkingDirectory> cwd;
+    SampleSlips() {
+        cwd = std::make_unique<WorkingDirectory>(dir.path());
+        PutSampleForms(dir.path());
+        controls.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
+        RegisterHandlers(session);
+    }
+    QStringList Start() {
+        EXPECT_TRUE(RunStartUp(session));
+        FillSampleReceipt(controls);
+        const std::pair<const char*, QString> slip[] = {
+            {"Edit19", QStringLiteral("604-8001")}, {"Edit20", QStringLiteral("075-123-4567")},
+            {"Edit21", QStringLiteral("京都府京都市中京区")}, {"Edit22", QStringLiteral("御池通 1-2")},
+            {"Edit24", QStringLiteral("山田 太郎 様")}, {"Edit25", QStringLiteral("ドットプリンタ用リボン")},
+            {"Edit32", QStringLiteral("3")}, {"Edit34", QStringLiteral("12,800")},
+        };
+        for (const auto& [field, text] : slip) controls.SetText(QString::fromLatin1(field), text);
+        return controls.Items(QStringLiteral("ComboBox3"));
+    }
+    void Select(int paper) {
+        controls.Activate(QStringLiteral("ComboBox3"), paper);
+        dialogs.messages.clear();
+    }
+    // The selected paper's slip through the port, on the sheet the print runs would pick.
+    void Print(EscpPort& port, const PrintCorrection& correction = {}) {
+        UseSheetForPaper(session, port, correction);
+        PrintSlipPage(session, port, correction);
+    }
+};
+
+// Columns of ink, for shifts.
+QImage Shifted(const QImage& dots, int dx, int dy) {
+    QImage out(dots.width() + dx, dots.height() + dy, QImage::Format_Mono);
+    out.setColorTable(dots.colorTable());
+    out.fill(0);
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x)
+            if (dots.pixelIndex(x, y)) out.setPixel(x + dx, y + dy, 1);
+    return out;
+}
+
+}  // namespace
+
+// Every sample paper's slip, sent as ESC/P and read back as a printer reads it, is the program's
+// own raster of the page dot for dot, at 180 and at 360 x 180 dots per inch: no band lost, no
+// shift, no extra column. Only bands with ink are sent, in fewest passes, and each page ends once.
+TEST(EscpOutput, EverySamplePaperReadsBackAsItsOwnRaster) {
+    SampleSlips t;
+    const QStringList papers = t.Start();
+    ASSERT_EQ(papers.size(), 4);
+    for (int paper = 0; paper < papers.size(); ++paper) {
+        for (int dpi : {180, 360}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(papers[paper]).arg(dpi).toStdString());
+            t.Select(paper);
+            QByteArray sent;
+            EscpPort port(QStringLiteral("PLQ"), dpi, [&](const QByteArray& page, const QString&) { sent += page; });
+            t.Print(port);
+            ASSERT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join(u' ').toStdString();
+            const QImage& dots = port.LastDots();
+            ASSERT_FALSE(dots.isNull());
+            // The sheet holds the paper, at 180 rows per inch.
+            EXPECT_GE(dots.height(), t.session.pictHeight);
+            EXPECT_GE(dots.width(), t.session.pictWidth * dpi / 180);
+
+            const EscpStream read = ReadEscp(sent);
+            ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+            ASSERT_EQ(read.pages.size(), 1);
+            EXPECT_FALSE(read.trailing);
+            const EscpPage& page = read.pages[0];
+            EXPECT_TRUE(page.oneWay);
+            EXPECT_TRUE(page.texts.isEmpty());
+            const QString difference = SameInk(page.dots, DotsAt360(dots, dpi));
+            EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+            EXPECT_EQ(page.inklessGraphics, 0);
+            EXPECT_EQ(page.neighboursInOnePass, 0);
+            EXPECT_EQ(page.modes, QSet<int>{dpi == 360 ? 40 : 39});
+
+            // As few passes as bands of 24 rows that cover the ink, twice that at most at 360.
+            int bands = 0;
+            for (int y = 0; y < dots.height(); ++y) {
+                bool ink = false;
+                for (int x = 0; x < dots.width() && !ink; ++x) ink = dots.pixelIndex(x, y);
+                if (ink) {
+                    ++bands;
+                    y += kEscpBandRows - 1;
+                }
+            }
+            EXPECT_GT(bands, 3);
+            EXPECT_GE(page.passes, bands);
+            EXPECT_LE(page.passes, dpi == 360 ? 2 * bands : bands);
+        }
+    }
+}
+
+// The printer's correction moves the page on the sheet as on every other output: half an inch
+// to the right and down is 90 dots each way at 180 dots per inch.
+TEST(EscpOutput, TheCorrectionMovesTheDots) {
+    SampleSlips t;
+    const QStringList papers = t.Start();
+    for (int paper : {0, 2}) {
+        t.Select(paper);
+        EscpPort port(QStringLiteral("PLQ"), 180, [](const QByteArray&, const QString&) {});
+        t.Print(port);
+        const QImage plain = port.LastDots();
+        t.Print(port, {12.7, 12.7, 0, 0});
+        const QString difference = SameInk(port.LastDots(), Shifted(plain, 90, 90));
+        EXPECT_TRUE(difference.isEmpty()) << papers[paper].toStdString() << ": " << difference.toStdString();
+    }
+}
+
+// The encoder on small pages whose bytes are known: where the bands start, the blank columns
+// before the first inked one, the two passes at 360 and the moves past rows without ink.
+TEST(EscpOutput, BandsStartAtTheirInkAndCoverOnlyItsSpan) {
+    QImage dots(40, 100, QImage::Format_Mono);
+    dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    dots.fill(0);
+    dots.setPixel(7, 3, 1);   // the first band starts at row 3; 1/60" is 3 columns: start 2, one blank column
+    dots.setPixel(9, 26, 1);  // still the first band (rows 3 to 26)
+    dots.setPixel(8, 27, 1);  // the second band starts at row 27
+    dots.setPixel(9, 27, 1);  // beside it: two passes at 360
+    const QByteArray head("\x1b@\x1bU\x01", 5);
+    EXPECT_EQ(EncodeEscpPage(dots, 180),
+              head + QByteArray("\x1bJ\x03" "\x1b$\x02\x00" "\x1b*\x27\x04\x00", 12) +
+                  QByteArray("\x00\x00\x00" "\x80\x00\x00" "\x00\x00\x00" "\x00\x00\x01", 12) +
+                  QByteArray("\x1bJ\x18" "\x1b$\x02\x00" "\x1b*\x27\x04\x00", 12) +
+                  QByteArray("\x00\x00\x00" "\x00\x00\x00" "\x80\x00\x00" "\x80\x00\x00", 12) + "\f");
+    const EscpStream read = ReadEscp(EncodeEscpPage(dots, 360));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    ASSERT_EQ(read.pages.size(), 1);
+    EXPECT_EQ(read.pages[0].passes, 3);  // the first band's dots are both odd: one pass
+    EXPECT_EQ(read.pages[0].neighboursInOnePass, 0);
+    EXPECT_TRUE(SameInk(read.pages[0].dots, DotsAt360(dots, 360)).isEmpty());
+
+    QImage blank = dots.copy();
+    blank.fill(0);
+    EXPECT_EQ(EncodeEscpPage(blank, 180), head + "\f");
+}
+
+// The reader refuses what it does not know, so that a stream cannot pass by being misread.
+TEST(EscpOutput, TheReaderRefusesUnknownBytes) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"an unknown escape", QByteArray("\x1b@\x1b~\x0c", 5)},
+        {"a 48-pin mode of unknown number", QByteArray("\x1b*\x05\x01\x00\x00\x0c", 7)},
+        {"a control byte", QByteArray("\x1b@\x07\x0c", 4)},
+        {"a command cut short", QByteArray("\x1b*\x27\x02\x00\x00", 6)},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(ReadEscp(c.bytes).error.isEmpty()) << c.what;
+}
+
+namespace {
+
+// The issue ledger as the print runs see it, counting what it is told.
+struct CountingLog : IssueLog {
+    int issued = 0;
+    int dropped = 0;
+    bool Prepare(Session&, const QString&) override { return true; }
+    void Issued(Session&, const QString&) override { ++issued; }
+    void Dropped(Session&) override { ++dropped; }
+};
+
+}  // namespace
+
+// Each printer is reached by its stored method: a printer only a device file reaches is listed
+// and gets the page's ESC/P bytes there; a queue set to ESC/P gets them raw at its resolution; a
+// printer set back to its driver prints through the system again. A device that is not there is
+// a clear message, and the slip is not issued.
+TEST(EscpOutput, EachPrinterIsReachedByItsMethodAndAMissingDeviceIssuesNothing) {
+    SampleSlips t;
+    t.Start();
+    t.Select(0);
+    const QString settings = t.Path(QStringLiteral("methods.ini"));
+    t.session.settingsPath = settings;
+    FakePrinterPort system;
+    system.printers = {{QStringLiteral("PLQ-20"), FakePrinterPort::A4()}};
+    system.current = QStringLiteral("PLQ-20");
+    QStringList rawPrinters;
+    QByteArray raw;
+    RoutedPrinterPort port(system, [&] { return t.session.settingsPath; },
+                           [&](const QString& printer, const QByteArray& bytes, const QString&) {
+                               rawPrinters << printer;
+                               raw = bytes;
+                           });
+    t.session.printer = &port;
+    auto log = std::make_shared<CountingLog>();
+    t.session.issueLog = log;
+    const QString device = t.Path(QStringLiteral("lp0"));
+    t.WriteFile(QStringLiteral("lp0"), {});
+    StorePrintMethod(settings, QStringLiteral("USB-PLQ"), {true, 180, device});
+    StorePrintMethod(settings, QStringLiteral("PLQ-20"), {true, 360, {}});
+    EXPECT_EQ(ReadPrintMethod(settings, QStringLiteral("PLQ-20")), (PrintMethod{true, 360, {}}));
+    ASSERT_EQ(port.PrinterNames(), QStringList({QStringLiteral("PLQ-20"), QStringLiteral("USB-PLQ")}));
+    const auto printOn = [&](const QString& printer) {
+        t.controls.SetText(QStringLiteral("ComboBox1"), printer);
+        return Guarded(t.dialogs, [&] { PrintReceipt(t.session); });
+    };
+
+    // The page as an ESC/P port of its own draws it.
+    QByteArray want180;
+    EscpPort own(QStringLiteral("USB-PLQ"), 180, [&](const QByteArray& page, const QString&) { want180 = page; });
+    own.Page().SetFontFace(system.page.FontFace());  // the face the window gave the printer's page
+    t.Print(own);
+    ASSERT_TRUE(printOn(QStringLiteral("USB-PLQ")));
+    QFile written(device);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), want180);
+    EXPECT_EQ(log->issued, 1);
+
+    ASSERT_TRUE(printOn(QStringLiteral("PLQ-20")));
+    EXPECT_EQ(rawPrinters, QStringList{QStringLiteral("PLQ-20")});
+    const EscpStream read = ReadEscp(raw);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    ASSERT_EQ(read.pages.size(), 1);
+    EXPECT_EQ(read.pages[0].modes, QSet<int>{40}) << "360 dots per inch across";
+    EXPECT_FALSE(system.log.contains(QStringLiteral("begin")));
+
+    StorePrintMethod(settings, QStringLiteral("PLQ-20"), {});
+    ASSERT_TRUE(printOn(QStringLiteral("PLQ-20")));
+    EXPECT_TRUE(system.log.contains(QStringLiteral("end")));
+    EXPECT_EQ(log->issued, 3);
+
+    QFile::remove(device);
+    t.dialogs.messages.clear();
+    EXPECT_FALSE(printOn(QStringLiteral("USB-PLQ")));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages[0].text.startsWith(QStringLiteral("プリンタの接続先 %1 が見つかりません").arg(device)))
+        << t.dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(device)) << "a missing device is never made a plain file";
+    EXPECT_EQ(log->issued, 3);
+    EXPECT_EQ(log->dropped, 1);
+}
