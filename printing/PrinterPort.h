@@ -60,7 +60,7 @@ public:
     // that holds as many jobs as it may takes more once some are printed), with the seconds waited
     // so far. Returning false gives the job up: EndJob throws AppError and nothing is printed.
     using WaitReport = std::function<bool(int seconds)>;
-    void SetWaitReport(WaitReport report) { waitReport_ = std::move(report); }
+    virtual void SetWaitReport(WaitReport report) { waitReport_ = std::move(report); }
 
 protected:
     bool ReportWait(int seconds) const { return !waitReport_ || waitReport_(seconds); }

@@ -37,6 +37,8 @@ public:
     void DrawImage(int x, int y, const QImage& image) override { Active().DrawImage(x, y, image); }
     // The system's dialog; the printer chosen there is used through its driver.
     bool ChoosePrinterInDialog() override;
+    // Only the system's print queues make a job wait for room.
+    void SetWaitReport(WaitReport report) override { system_.SetWaitReport(std::move(report)); }
 
     // Whether the current printer is spoken to in ESC/P.
     bool Escp() const { return escpActive_; }

@@ -16,7 +16,8 @@
 
 #include <gtest/gtest.h>
 
-// A print system that holds at most two jobs, on a printer that takes a while a slip: it refuses
+// A print system that holds at most two jobs, on a printer that takes longer a slip than a slip takes
+// to send (one job prints at a time, so the third is sent while two wait): it refuses
 // the third job ("Too many active jobs") until one is printed. A run waits for it, says so, and
 // prints every slip.
 
@@ -35,7 +36,7 @@ QStringList SlipRows() {
     ASSERT_TRUE((cups).Error().isEmpty()) << (cups).Error().toStdString()
 
 TEST(PrintSystemFull, TobaroPrintWaitsForTheQueueAndPrintsEverySlip) {
-    PrivateCups cups(2, 0.5);
+    PrivateCups cups(2, 1.5);
     REQUIRE_PRIVATE_CUPS(cups);
     TestSession t;
     PutSampleForms(t.dir.path());
@@ -61,7 +62,7 @@ TEST(PrintSystemFull, TobaroPrintWaitsForTheQueueAndPrintsEverySlip) {
 }
 
 TEST(PrintSystemFull, CsvImportWaitsForTheQueueWithTheWaitInItsProgress) {
-    PrivateCups cups(2, 0.5);
+    PrivateCups cups(2, 1.5);
     REQUIRE_PRIVATE_CUPS(cups);
     cupsSetServer(cups.Socket().toUtf8().constData());
     const auto shared = qScopeGuard([] { cupsSetServer(nullptr); });
