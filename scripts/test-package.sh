@@ -43,6 +43,7 @@ runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 USER="
 
 echo "== remove"
 apt_get purge tobaro-rh >/dev/null
-left=$(find /usr \( -ipath '*tobaro*' -o -name 'jp.tobaro.*' \) -print)
+# The test backend that scripts/start-cups.sh installs belongs to the test set-up, not the package.
+left=$(find /usr \( -ipath '*tobaro*' -o -name 'jp.tobaro.*' \) -not -path /usr/lib/cups/backend/tobaro-capture -print)
 [[ -z $left ]] || { echo "left in /usr after removing the package:" >&2; echo "$left" >&2; exit 1; }
 echo "package test passed"
