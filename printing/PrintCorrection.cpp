@@ -57,14 +57,14 @@ QString KeyPart(const QString& name) {
     return QString::fromLatin1(name.toUtf8().toPercentEncoding({}, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
 }
 
-IniFile ReadSettings(const QString& settingsPath) {
+}  // namespace
+
+IniFile ReadPrinterSettings(const QString& settingsPath) {
     QString error;
     std::optional<IniFile> ini = IniFile::Read(settingsPath, &error);
     if (!ini) throw AppError(QStringLiteral("設定ファイルを読み込めません\r\n(%1)").arg(error));
     return *ini;
 }
-
-}  // namespace
 
 PrintCorrection ParseCorrection(const CorrectionTexts& texts) {
     return {ParseValue(texts.offsetX, kOffsetX), ParseValue(texts.offsetY, kOffsetY), ParseValue(texts.scaleX, kScaleX),
@@ -82,7 +82,7 @@ QString CorrectionKeyPrefix(const QString& printerName, const QString& paperName
 QString PrinterKeyPrefix(const QString& printerName) { return KeyPart(printerName) + u'/'; }
 
 PrintCorrection ReadCorrection(const QString& settingsPath, const QString& printerName, const QString& paperName) {
-    const IniFile ini = ReadSettings(settingsPath);
+    const IniFile ini = ReadPrinterSettings(settingsPath);
     const QString prefix = CorrectionKeyPrefix(printerName, paperName);
     const auto value = [&](const QString& key) { return ini.Value(kCorrectionSection, prefix + key, QStringLiteral("0")); };
     try {
@@ -95,7 +95,7 @@ PrintCorrection ReadCorrection(const QString& settingsPath, const QString& print
 
 void StoreCorrection(const QString& settingsPath, const QString& printerName, const QString& paperName,
                      const PrintCorrection& correction) {
-    IniFile ini = ReadSettings(settingsPath);
+    IniFile ini = ReadPrinterSettings(settingsPath);
     const QString prefix = CorrectionKeyPrefix(printerName, paperName);
     const CorrectionTexts texts = FormatCorrection(correction);
     ini.SetValue(kCorrectionSection, prefix + kOffsetXKey, texts.offsetX);

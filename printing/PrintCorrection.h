@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IniFile.h"
 #include "render/RenderContext.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ inline const QString kCorrectionSection = QStringLiteral("PrintCorrection");
 QString CorrectionKeyPrefix(const QString& printerName, const QString& paperName);
 // The key prefix of a printer's own keys, the same for all its papers: its encoded name and "/".
 QString PrinterKeyPrefix(const QString& printerName);
+// The settings file that holds the printers' keys; AppError when it cannot be read.
+IniFile ReadPrinterSettings(const QString& settingsPath);
 
 // The stored correction; zero when the file, section or keys are missing. AppError when the file
 // cannot be read or a stored value is not a valid correction.

@@ -15,13 +15,6 @@ const QString kDeviceKey = QStringLiteral("Device");
 const QString kDriverValue = QStringLiteral("driver");
 const QString kEscpValue = QStringLiteral("escp");
 
-IniFile ReadSettings(const QString& settingsPath) {
-    QString error;
-    std::optional<IniFile> ini = IniFile::Read(settingsPath, &error);
-    if (!ini) throw AppError(QStringLiteral("設定ファイルを読み込めません\r\n(%1)").arg(error));
-    return *ini;
-}
-
 QString Invalid(const QString& printer, const QString& settingsPath) {
     return QStringLiteral("設定ファイルの印字方式が正しくありません\r\n(%1 / %2)").arg(printer, settingsPath);
 }
@@ -29,7 +22,7 @@ QString Invalid(const QString& printer, const QString& settingsPath) {
 }  // namespace
 
 PrintMethod ReadPrintMethod(const QString& settingsPath, const QString& printerName) {
-    const IniFile ini = ReadSettings(settingsPath);
+    const IniFile ini = ReadPrinterSettings(settingsPath);
     const QString prefix = PrinterKeyPrefix(printerName);
     const QString method = ini.Value(kCorrectionSection, prefix + kMethodKey, kDriverValue).toLower();
     const QString resolution = ini.Value(kCorrectionSection, prefix + kResolutionKey, QStringLiteral("180"));
@@ -48,7 +41,7 @@ void StorePrintMethod(const QString& settingsPath, const QString& printerName, c
         throw AppError(QStringLiteral("ESC/P の解像度は 180 または 360 dpi です"));
     if (!method.device.isEmpty() && !QFileInfo(method.device).isAbsolute())
         throw AppError(QStringLiteral("接続先のデバイスファイルは /dev/usb/lp0 のように / から書いて下さい"));
-    IniFile ini = ReadSettings(settingsPath);
+    IniFile ini = ReadPrinterSettings(settingsPath);
     const QString prefix = PrinterKeyPrefix(printerName);
     ini.SetValue(kCorrectionSection, prefix + kMethodKey, method.escp ? kEscpValue : kDriverValue);
     ini.SetValue(kCorrectionSection, prefix + kResolutionKey, QString::number(method.dotsPerInchX));
@@ -58,7 +51,7 @@ void StorePrintMethod(const QString& settingsPath, const QString& printerName, c
 }
 
 QStringList DevicePrinterNames(const QString& settingsPath) {
-    const IniFile ini = ReadSettings(settingsPath);
+    const IniFile ini = ReadPrinterSettings(settingsPath);
     QStringList names;
     bool inSection = false;
     const QString suffix = u'/' + kDeviceKey;
