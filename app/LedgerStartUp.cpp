@@ -9,6 +9,7 @@
 #include "session/DataFolder.h"
 #include "session/Session.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -71,17 +72,27 @@ void OpenIssueLog(Session& session) {
     if (!LedgerSwitchedOn(session)) return;
     std::shared_ptr<LedgerIssueLog> log;
     const QString file = LedgerFile(session);
+    bool madeNew = false;
     try {
         // A ledger that is there is used where it is, never replaced by a new one elsewhere; a
         // folder that cannot be written stops the prints, saying which.
-        if (!LedgerServerOf(session) && QFileInfo::exists(file)) CheckLedgerFolder(QFileInfo(file).absolutePath() + u'/');
+        const bool inFile = !LedgerServerOf(session);
+        const bool existed = QFileInfo::exists(file);
+        if (inFile && existed) CheckLedgerFolder(QFileInfo(file).absolutePath() + u'/');
         log = std::make_shared<LedgerIssueLog>(OpenLedger(session));
+        madeNew = inFile && !existed;
     } catch (const AppError& e) {
         log = std::make_shared<LedgerIssueLog>(e.message());
         session.dialogs.Show({QStringLiteral("発行台帳"), e.message(), MessageIcon::Error, MessageButtons::Ok});
     }
     session.issueLog = log;
     session.highestIssuedSequence = [raw = log.get()](const QDate& date) { return raw->HighestSequence(date); };
+    // The shop learns once where its copies are kept, so that the folder is backed up and never
+    // left behind when the program moves.
+    if (madeNew)
+        ShowPlainMessage(session.dialogs, QStringLiteral("発行台帳を次の場所に作成しました\r\n%1\r\n"
+                                                         "発行した領収書と伝票はここに記録されます。バックアップにはこのフォルダを含めてください")
+                                              .arg(QDir::toNativeSeparators(file)));
 }
 
 QString LedgerFailure(const Session& session) {

@@ -1,6 +1,7 @@
 #include "ShellFolders.h"
 
 #include "base/TextFile.h"
+#include "ledger/SqlLedger.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -33,6 +34,12 @@ void PutQuietSettings(const QString& folder) {
         ini.write(QStringLiteral("\uFEFF[Setting]\r\nR_FormName=領収書（146×103）\r\nD_FormName=配送伝票（178×108）\r\n"
                                  "R_Font=IPAMincho\r\nD_Font=IPAMincho\r\n")
                       .toUtf8());
+    PutLedger(folder);
+}
+
+void PutLedger(const QString& folder) {
+    QDir(folder).mkpath(QStringLiteral("Ledger"));
+    SqlLedger::OpenFile(folder + QStringLiteral("/Ledger/ledger.sqlite"));
 }
 
 QByteArray Cp932(const QString& text) { return EncodeCp932(text); }

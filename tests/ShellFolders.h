@@ -19,9 +19,13 @@ private:
 // into `folder`; `dirList` is written as it stands (code page 932 bytes, for example).
 void PutSampleForms(const QString& folder, const QByteArray& dirList = {});
 
-// A settings file of a last run on the first sample papers with installed fonts, so that a start
-// over the sample forms has nothing to say.
+// A settings file and an empty issue ledger of a last run on the first sample papers with
+// installed fonts, so that a start over the sample forms has nothing to say.
 void PutQuietSettings(const QString& folder);
+
+// An empty issue ledger in `folder`/Ledger, as a last run leaves it: a start then has no new
+// ledger to announce.
+void PutLedger(const QString& folder);
 
 // Text in code page 932, as a paper list written by a Japanese editor.
 QByteArray Cp932(const QString& text);

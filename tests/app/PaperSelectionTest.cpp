@@ -32,6 +32,7 @@ struct PaperSelection : ::testing::Test {
         Layout("forms/rb.txt", "[VENDOR],0\r\n[RTAXRATE-V],0\r\n");
         Layout("forms/da.txt", "[TO-POD],1\r\n[CHECKBOX1],1\r\n[QUANTITY],1\r\n[SHIPPER],1\r\n");
         Layout("forms/db.txt", "[TO-POD],2\r\n[SHIPPER],0\r\n");
+        PutLedger(t.dir.path());
         port.printers = {{QStringLiteral("P1"), FakePrinterPort::A4()}};
         port.current = QStringLiteral("P1");
         s.printer = &port;

@@ -63,20 +63,35 @@ struct SettingsTest : ::testing::Test {
     QString appFolder = t.dir.path() + QLatin1Char('/');
     QString iniPath = appFolder + ApplicationTitle() + QStringLiteral(".ini");
 
-    void SetUp() override { PutSampleForms(t.dir.path()); }
+    void SetUp() override {
+        PutSampleForms(t.dir.path());
+        PutLedger(t.dir.path());
+    }
     void WriteSettings(const QString& text) { t.WriteSettings(text); }
 };
 
-// A first start has no previous run to speak of: the first papers and the serif face, without a
-// word. A settings file that names no paper or font (only sizes, say) is no different.
+// A first start has no previous run to speak of: the first papers and the serif face, and a word
+// only on where the new issue ledger is kept. A settings file that names no paper or font (only
+// sizes, say) is no different; the next start finds the ledger and says nothing.
 TEST_F(SettingsTest, FirstRunWithoutAFile) {
+    const QString ledger = appFolder + QStringLiteral("Ledger/ledger.sqlite");
+    ASSERT_TRUE(QFile::remove(ledger));
+    bool first = true;
     for (const QString& settings : {QString(), QStringLiteral("[Setting]\r\nATENA-FontSize=6\r\n")}) {
         SCOPED_TRACE(settings.toStdString());
         QFile::remove(iniPath);
         if (!settings.isEmpty()) WriteSettings(settings);
         ProgramRun run(appFolder);
         ASSERT_TRUE(run.Start());
-        EXPECT_EQ(run.dialogs.Texts(), QStringList());
+        if (first) {
+            ASSERT_EQ(run.dialogs.Texts().size(), 1);
+            EXPECT_TRUE(run.dialogs.Texts()[0].startsWith(QStringLiteral("発行台帳を次の場所に作成しました\r\n") + ledger))
+                << run.dialogs.Texts()[0].toStdString();
+            EXPECT_TRUE(QFile::exists(ledger));
+        } else {
+            EXPECT_EQ(run.dialogs.Texts(), QStringList());
+        }
+        first = false;
         const Session& s = run.session;
         EXPECT_EQ(s.LastReceiptPaper, 0);
         EXPECT_EQ(s.LastDeliveryPaper, 2);

@@ -255,10 +255,12 @@ TEST(LedgerTimes, TheWindowShowsTheLocalClockNotTheRecordsForm) {
 TEST_F(LedgerPrint, SwitchedOffInTheSettingsNothingIsKept) {
     t.WriteSettings(QStringLiteral("[Setting]\r\nR_FormName=領収書（146×103）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n"
                                    "[Ledger]\r\nRecord=0\r\n"));
+    QFile::remove(File());
     Start();
     Print();
     EXPECT_EQ(port.sentTitles.size(), 1);
     EXPECT_FALSE(QFile::exists(File()));
+    EXPECT_EQ(t.dialogs.Texts(), QStringList());
 }
 
 TEST_F(LedgerPrint, ALedgerThatCannotBeTrustedStopsEveryPrintAndSaysWhichFile) {

@@ -7,6 +7,7 @@
 #include "base/Guarded.h"
 #include "base/NumberText.h"
 #include "layout/LayoutSyntax.h"
+#include "ShellFolders.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -332,6 +333,7 @@ struct StartUpInFolder : ::testing::Test {
                                        .toUtf8()
                                        .prepend("\xEF\xBB\xBF"));
         t.WriteFile("forms/d.txt", "[TO-POD],1");
+        PutLedger(t.dir.path());
         Settings(PaperKind::Receipt);
         ASSERT_TRUE(QDir::setCurrent(t.dir.path()));
         t.controls.SetObserver([this](const QString& name, Controls::Property) {
