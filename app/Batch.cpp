@@ -38,16 +38,6 @@ namespace {
 
 const QString kPaperSelector = QStringLiteral("ComboBox3");
 
-// A list: a .csv or .tsv file, or a .txt file whose first line holds a tab (the order report some
-// shops' sites give as tab-separated text; a saved document's lines hold none).
-bool IsCsv(const QString& path) {
-    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive))
-        return true;
-    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readLine(4096).contains('\t');
-}
-
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The paper of that name, of `kind` when one is given; -1 when the list has none.
@@ -73,11 +63,19 @@ void ReadPageDocument(Session& s, const QStringList& lines) {
 
 }  // namespace
 
+bool IsSlipList(const QString& path) {
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) || path.endsWith(QStringLiteral(".tsv"), Qt::CaseInsensitive))
+        return true;
+    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readLine(4096).contains('\t');
+}
+
 QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
                     const std::function<void(const BatchSlip&)>& each) {
     for (const QString& path : paths) {
         if (!QFileInfo(path).isFile()) return QStringLiteral("ファイル %1 がありません").arg(Shown(path));
-        if (IsCsv(path)) {
+        if (IsSlipList(path)) {
             QString error;
             const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error);
             if (!reader) return Shown(path) + QStringLiteral(": ") + error;

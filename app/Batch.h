@@ -63,6 +63,11 @@ struct OrderOptions {
     std::shared_ptr<const PostcodeIndex> fillFrom;  // fills the rows' empty addresses; null: not
 };
 
+// Whether the file is a list of slips: a .csv or .tsv file, or a .txt file whose first line holds a
+// tab (the order report some shops' sites give as tab-separated text; a saved document's lines
+// hold none).
+bool IsSlipList(const QString& path);
+
 // Hands each slip of the files to `each` in order, one at a time, so that files of any length
 // take little memory: a file ending in ".csv" (any letter case) is a list of slips, any other a
 // saved document. Stops at a file that cannot be used at all (missing, unreadable, a header
@@ -130,6 +135,8 @@ public:
     int Skipped() const { return skipped_; }
     // The widths of the paper of that name; the next slip selects its own paper again.
     std::optional<SlipWidths> WidthsOf(const QString& paper);
+    // The next slip selects its paper again, as on an output new to the batch.
+    void ForgetPaper() { paper_ = -1; }
     // The delivery paper the window's settings keep selected (the first of the list by default).
     QString DeliveryPaper() const;
 

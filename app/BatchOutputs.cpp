@@ -32,7 +32,12 @@ void PdfSlips::Print(Session& session, const QString& face, const MeasuringPort&
 }
 
 void PdfSlips::Finish() {
-    pdf_.Finish();
+    try {
+        pdf_.Finish();
+    } catch (const AppError&) {
+        if (log_) log_->DropHeld();
+        throw;
+    }
     if (log_) log_->RecordHeld(path_);
 }
 

@@ -30,7 +30,8 @@ public:
     // until the file is in place: a run that stops before records none.
     void Print(Session& session, const QString& face, const MeasuringPort& measured) override;
     // Puts the file in place, then records its slips in the issue ledger, all in one step; AppError
-    // when no page was printed, a page was spoiled or the slips could not be recorded.
+    // when no page was printed, a page was spoiled or the slips could not be recorded. A file that
+    // cannot be written records none of its slips, now or with a later file.
     void Finish() override;
 
 private:

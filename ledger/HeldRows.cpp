@@ -71,6 +71,13 @@ std::unique_ptr<HeldRows::Reader> HeldRows::Take() {
     return reader;
 }
 
+void HeldRows::Clear() {
+    out_.setDevice(nullptr);
+    file_.reset();
+    size_ = 0;
+    highest_.clear();
+}
+
 HeldRows::Reader::Reader(std::unique_ptr<QTemporaryFile> file) : file_(std::move(file)) {
     if (!file_ || !file_->flush() || !file_->seek(0)) throw CannotHold();
     in_.setDevice(file_.get());

@@ -21,6 +21,8 @@ public:
     // AppError when the temporary file cannot be read back.
     class Reader;
     std::unique_ptr<Reader> Take();
+    // The held rows are dropped, as when their file could not be written.
+    void Clear();
 
 private:
     std::unique_ptr<QTemporaryFile> file_;

@@ -258,6 +258,11 @@ void LedgerIssueLog::RecordHeld(const QString& pdfFile) {
     }
 }
 
+void LedgerIssueLog::DropHeld() {
+    held_.Clear();
+    heldOrders_.clear();
+}
+
 std::pair<QString, QString> LedgerIssueLog::KeepPdf(const QString& pdfFile) {
     const QString sha = FileSha256(pdfFile);
     if (sha.isEmpty()) throw AppError(QStringLiteral("PDFファイル %1 を読めないため発行台帳に記録できません").arg(Shown(pdfFile)));

@@ -27,6 +27,8 @@ public:
     // page; RecordHeld keeps the finished file and adds every waiting row in one transaction.
     void Hold(Session& session);
     void RecordHeld(const QString& pdfFile);
+    // The file could not be written: its waiting rows are dropped, so that no later file records them.
+    void DropHeld();
 
     // Whether slips without a number are also found as issued by their content (the rows of a
     // list printed again); the window and saved documents leave them alone, where the same slip

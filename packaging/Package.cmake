@@ -16,6 +16,9 @@ install(FILES ${sample_form_files} ${package_out}/DirList.txt DESTINATION share/
 install(FILES ${CMAKE_SOURCE_DIR}/postcodes/postcode.idx DESTINATION share/tobaro-rh/postcodes)
 install(FILES ${CMAKE_SOURCE_DIR}/forms/sample-receipt.csv ${CMAKE_SOURCE_DIR}/forms/sample-delivery.csv
   DESTINATION ${doc_dir}/examples)
+# The watched folder as a service of the user's own systemd, and a sample of its settings.
+install(FILES ${package_dir}/tobaro-print-watch.service DESTINATION lib/systemd/user)
+install(FILES ${package_dir}/watch.conf DESTINATION ${doc_dir}/examples)
 install(FILES ${package_dir}/jp.tobaro.TobaroRH.desktop DESTINATION share/applications)
 install(FILES ${package_dir}/jp.tobaro.TobaroRH.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${package_dir}/icons/tobaro-rh.svg DESTINATION share/icons/hicolor/scalable/apps)

@@ -28,15 +28,14 @@ QString WindowSettingsFile() {
            fileName;
 }
 
-namespace {
-
 QString Absolute(const QString& path) { return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath(); }
 
-// Messages of the core break lines as the window's message boxes do.
 void Tell(QTextStream& err, const QStringList& lines) {
     for (QString line : lines) err << line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << '\n';
     err.flush();
 }
+
+namespace {
 
 // The folder --forms names; else the working folder when it holds the paper list; else the
 // window's choice: the program's folder when it holds one, else the user's data folder (given the
@@ -84,6 +83,7 @@ Output MakeOutput(const CliOptions& o, const QString& target, const QString& set
         output.slips = std::make_unique<PrinterSlips>(*output.printer, target, o.allowCut);
         break;
     case CliOptions::Output::None:
+    case CliOptions::Output::PdfFolder:  // the watch's own
         break;
     }
     return output;
@@ -91,19 +91,36 @@ Output MakeOutput(const CliOptions& o, const QString& target, const QString& set
 
 }  // namespace
 
-ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
+std::optional<BatchSettings> BatchSettingsOf(const CliOptions& o, bool japanese, QTextStream& err) {
     if (!o.fontName.isEmpty() && !FontIsInstalled(o.fontName)) {
         Tell(err, {CliText(CliMessage::FontNotInstalled, japanese).arg(o.fontName)});
-        return kCannotStart;
+        return std::nullopt;
     }
+    return BatchSettings{FormsFolderOf(o, err), o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile),
+                         o.fontName, o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile),
+                         o.fillAddress, o.skipIssued};
+}
+
+bool FitOrdersToPaper(const CliOptions& o, Batch& batch, OrderOptions& orders, QTextStream& err) {
+    orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
+    if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
+    const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
+    if (widths) {
+        orders.widths = *widths;
+    } else if (!o.paper.isEmpty()) {
+        Tell(err, {QStringLiteral("用紙「%1」は用紙リスト(DirList.txt)の配送伝票にありません").arg(o.paper)});
+        return false;
+    }
+    return true;
+}
+
+ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     // Every path as the caller meant it, before the forms folder becomes the working folder.
     QStringList inputs;
     for (const QString& input : o.inputs) inputs << Absolute(input);
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
-    const BatchSettings settings{FormsFolderOf(o, err),
-                                 o.settingsFile.isEmpty() ? WindowSettingsFile() : Absolute(o.settingsFile), o.fontName,
-                                 o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress,
-                                 o.skipIssued};
+    const std::optional<BatchSettings> settings = BatchSettingsOf(o, japanese, err);
+    if (!settings) return kCannotStart;
 
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
     OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
@@ -115,25 +132,17 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
     Output output;
     try {
-        output = MakeOutput(o, target, settings.settingsFile);
+        output = MakeOutput(o, target, settings->settingsFile);
     } catch (const AppError& e) {
         Tell(err, {e.message()});
         return kCannotStart;
     }
-    Batch batch(settings);
+    Batch batch(*settings);
     const bool started = batch.Start();
     RegisterItemsBeyond(batch.session());
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
-    orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
-    if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
-    const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
-    if (widths) {
-        orders.widths = *widths;
-    } else if (!o.paper.isEmpty()) {
-        Tell(err, {QStringLiteral("用紙「%1」は用紙リスト(DirList.txt)の配送伝票にありません").arg(o.paper)});
-        return kCannotStart;
-    }
+    if (!FitOrdersToPaper(o, batch, orders, err)) return kCannotStart;
 
     Progress progress(err, count, japanese);
     if (output.printer)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/Batch.h"
 #include "ui/cli/CliOptions.h"
+
+#include <optional>
 
 class QTextStream;
 
@@ -9,6 +12,20 @@ enum ExitStatus : int { kAllPrinted = 0, kSomeNotPrinted = 1, kCannotStart = 2 }
 
 // The window's settings file: beside the program, else in the user's configuration folder.
 QString WindowSettingsFile();
+
+// The path made absolute (empty stays empty).
+QString Absolute(const QString& path);
+
+// Tells the lines on `err`, line breaks of the core's messages as plain ones.
+void Tell(QTextStream& err, const QStringList& lines);
+
+// The batch's settings from the options, every path as the caller meant it (before the forms
+// folder becomes the working folder); nothing, said on `err`, when the font is not installed.
+std::optional<BatchSettings> BatchSettingsOf(const CliOptions& options, bool japanese, QTextStream& err);
+
+// The delivery paper and widths of the order lists' rows on the started batch, and where empty
+// addresses are filled from; false, said on `err`, when the paper named is no delivery paper.
+bool FitOrdersToPaper(const CliOptions& options, Batch& batch, OrderOptions& orders, QTextStream& err);
 
 // Prints the slips of the options' files on their output, telling on `err` what could not be
 // printed and how the run goes.

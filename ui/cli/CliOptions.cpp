@@ -18,6 +18,7 @@ const ValueOption kValueOptions[] = {
     {"--pdf", &CliOptions::target, CliOptions::Output::Pdf},
     {"--escp", &CliOptions::target, CliOptions::Output::Escp},
     {"--jpeg", &CliOptions::target, CliOptions::Output::Jpeg},
+    {"--pdf-folder", &CliOptions::target, CliOptions::Output::PdfFolder},
     {"--forms", &CliOptions::formsFolder, CliOptions::Output::None},
     {"--font", &CliOptions::fontName, CliOptions::Output::None},
     {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
@@ -34,9 +35,14 @@ const ValueOption* ValueOptionNamed(const QString& name) {
 
 QString Checked(const CliOptions& o, bool ja) {
     if (o.help) return {};
+    if (o.watch && o.output != CliOptions::Output::Printer && o.output != CliOptions::Output::PdfFolder)
+        return CliText(CliMessage::WatchOutput, ja);
     if (o.output == CliOptions::Output::None) return CliText(CliMessage::NoOutput, ja);
-    if (o.withScan && o.output != CliOptions::Output::Pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
+    const bool pdf = o.output == CliOptions::Output::Pdf || o.output == CliOptions::Output::PdfFolder;
+    if (o.withScan && !pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
     if (o.allowCut && o.output != CliOptions::Output::Printer) return CliText(CliMessage::CutWithoutPrinter, ja);
+    if (!o.watch && o.output == CliOptions::Output::PdfFolder) return CliText(CliMessage::PdfFolderWithoutWatch, ja);
+    if (o.watch && o.inputs.size() != 1) return CliText(CliMessage::WatchFolder, ja);
     if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
     if (!o.format.isEmpty() && !OrderFormatNamed(o.format)) return CliText(CliMessage::UnknownFormat, ja).arg(o.format);
     return {};
@@ -48,7 +54,8 @@ ParsedOptions ParseOptions(const QStringList& arguments, bool ja) {
     ParsedOptions parsed;
     CliOptions& o = parsed.options;
     bool optionsEnded = false;
-    for (int i = 0; i < arguments.size(); ++i) {
+    o.watch = arguments.value(0) == QStringLiteral("watch");
+    for (int i = o.watch ? 1 : 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (optionsEnded || !argument.startsWith(u'-') || argument == QStringLiteral("-")) {
             o.inputs << argument;

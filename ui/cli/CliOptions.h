@@ -5,11 +5,12 @@
 
 // The command line of tobaro-print.
 struct CliOptions {
-    enum class Output { None, Printer, Pdf, Escp, Jpeg };
+    enum class Output { None, Printer, Pdf, Escp, Jpeg, PdfFolder };
 
+    bool watch = false;  // "watch FOLDER": the lists dropped into the folder (the one input)
     QStringList inputs;  // saved documents and CSV files, in the order given
     Output output = Output::None;
-    QString target;      // the printer's name, the PDF or ESC/P file or the JPEG folder
+    QString target;      // the printer's name, the PDF or ESC/P file, the JPEG or PDF folder
     bool withScan = false;
     bool allowCut = false;  // print a slip whose paper the printer's sheets do not hold
     bool fillAddress = false;  // empty address lines from the postcodes
@@ -28,7 +29,7 @@ struct ParsedOptions {
     QString error;  // a plain sentence; empty when the line is usable
 };
 
-// `arguments` without the program's name. Options take their value as the next argument or after
+// `arguments` without the program's name; a first word "watch" starts the watched folder. Options take their value as the next argument or after
 // "=" ("--pdf out.pdf", "--pdf=out.pdf"); "--" ends the options. Errors are in Japanese when
 // `japanese`, else in English.
 ParsedOptions ParseOptions(const QStringList& arguments, bool japanese);

@@ -12,6 +12,9 @@ enum class CliMessage {
     ScanWithoutPdf,
     CutWithoutPrinter,
     NoInputs,
+    WatchOutput,
+    WatchFolder,
+    PdfFolderWithoutWatch,
     SeeHelp,
     FontNotInstalled,  // %1: the font
     UnknownFormat,     // %1: the word after --format

@@ -3,6 +3,7 @@
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliTexts.h"
 #include "ui/cli/LedgerRun.h"
+#include "ui/cli/WatchRun.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -22,12 +23,12 @@ int main(int argc, char* argv[]) {
     if (arguments.value(0) == QStringLiteral("ledger")) return RunLedger(arguments.mid(1), out, err);
     const ParsedOptions parsed = ParseOptions(arguments, japanese);
     if (parsed.options.help) {
-        out << HelpText(japanese) << LedgerHelp(japanese);
+        out << HelpText(japanese) << LedgerHelp(japanese) << WatchHelp(japanese);
         return kAllPrinted;
     }
     if (!parsed.error.isEmpty()) {
         err << parsed.error << '\n' << CliText(CliMessage::SeeHelp, japanese) << '\n';
         return kCannotStart;
     }
-    return RunBatch(parsed.options, japanese, err);
+    return parsed.options.watch ? RunWatch(parsed.options, japanese, err) : RunBatch(parsed.options, japanese, err);
 }
