@@ -12,6 +12,7 @@ if(TARGET ui_tests)
     ui/QtDialogsTest.cpp
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
+    ui/TobaroWatchTest.cpp
     ui/WindowFitTest.cpp
     printing/EscpReader.cpp printing/EscpReader.h
     printing/PrintCorrectionCupsTest.cpp

@@ -33,6 +33,9 @@ void CheckPdfFolder(const QString& pdfFolder, const QString& watched) {
 }  // namespace
 
 ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
+    // From the start on, a stop request waits for a slip being printed; one during the start-up
+    // ends the watch before its first look.
+    StopSignal stop([] { QCoreApplication::exit(kAllPrinted); });
     const QString folder = Absolute(o.inputs.value(0));
     const QString target = o.output == CliOptions::Output::Printer ? o.target : Absolute(o.target);
     if (!QFileInfo(folder).isDir()) {
@@ -70,7 +73,6 @@ ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
     OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
     if (!FitOrdersToPaper(o, batch, orders, err)) return kCannotStart;
 
-    StopSignal stop([] { QCoreApplication::exit(kAllPrinted); });
     const auto stopRequested = [] { return StopSignal::Requested(); };
     // A slip waiting for a full print system is given up on a stop; the list goes on at the next start.
     if (printer) printer->SetWaitReport([](int) { return !StopSignal::Requested(); });
