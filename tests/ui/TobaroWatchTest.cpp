@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -105,4 +106,34 @@ TEST_F(TobaroWatch, SigtermEndsAfterTheSlipBeingPrintedAndARestartGoesOnWithoutP
     for (const LedgerEntry& row : rows) orders.insert(row.orderNumber);
     EXPECT_EQ(rows.size(), kOrders);
     EXPECT_EQ(orders.size(), kOrders);
+}
+
+TEST_F(TobaroWatch, LinesItCannotWorkWithAreRefusedBeforeAnythingIsWatched) {
+    const QString settings = t.Path(ApplicationTitle() + QStringLiteral(".ini"));
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"watch", inbox}, "watch の出力先は --printer か --pdf-folder で指定してください"},
+        {{"watch", inbox, "--pdf", t.Path("out.pdf")}, "watch の出力先は --printer か --pdf-folder で指定してください"},
+        {{"watch", inbox, t.Path("other"), "--pdf-folder", pdfs}, "watch の後に監視するフォルダを一つ指定してください"},
+        {{t.Path("slips.csv"), "--pdf-folder", pdfs}, "--pdf-folder は watch と共に指定してください"},
+        {{"watch", t.Path("missing"), "--pdf-folder", pdfs}, "がありません"},
+        {{"watch", inbox, "--pdf-folder", inbox}, "は監視するフォルダとは別のフォルダにしてください"},
+        {{"watch", inbox, "--printer", "NoSuchPrinter"}, "NoSuchPrinter"},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        process.setWorkingDirectory(t.dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tobaro-print"),
+                      QStringList(c.arguments) << QStringLiteral("--settings") << settings << QStringLiteral("--ledger") << ledger);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 2) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ledger));
 }
