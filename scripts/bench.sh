@@ -21,11 +21,12 @@ if ! dpkg-query -W -f='${Status}' libopencv-dev 2>/dev/null | grep -q "install o
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends libopencv-dev
 fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOBARO_BENCHMARKS=ON -DTOBARO_CORE_ONLY=OFF
-cmake --build build-bench -j"$(nproc)" --target render_bench editor_bench ledger_bench batch_pdf_bench startup_bench escp_bench
+cmake --build build-bench -j"$(nproc)" --target render_bench editor_bench ledger_bench batch_pdf_bench startup_bench escp_bench watch_bench
 QT_QPA_PLATFORM=offscreen build-bench/bin/render_bench "$@"
 QT_QPA_PLATFORM=offscreen build-bench/bin/editor_bench
 build-bench/bin/ledger_bench --benchmark_filter='OpenLedger|OpenAndSearchMonthAndName|VerifyBigLedger'
 QT_QPA_PLATFORM=offscreen taskset -c 0 build-bench/bin/batch_pdf_bench
+QT_QPA_PLATFORM=offscreen build-bench/bin/watch_bench
 
 # Ten print queues for the start-up, as a shop with many printers has.
 bash scripts/start-cups.sh
