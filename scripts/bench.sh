@@ -11,6 +11,7 @@
 # Qt window's (the queues the test print system lacks are added for the run and removed after).
 # Last the ESC/P output's: one page encoded, and the head passes and travel its stream asks for
 # against the least bands of the ink and against CUPS's generic 24-pin driver.
+# Then how soon a list dropped into a watched folder starts printing (tobaro-print watch).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
