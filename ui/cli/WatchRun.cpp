@@ -99,9 +99,10 @@ ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
         QCoreApplication::exit(status);
     });
     timer.start();
-    const int ended = QCoreApplication::exec();
+    // The exit status the stop or the timer's last look gave.
+    const auto ended = static_cast<ExitStatus>(QCoreApplication::exec());
     Tell(err, {QStringLiteral("監視を終了しました")});
-    return ended == kAllPrinted ? static_cast<ExitStatus>(status) : kSomeNotPrinted;
+    return ended;
 }
 
 QString WatchHelp(bool japanese) {
