@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -208,4 +209,48 @@ TEST_F(Watch, AStopEndsAfterTheSlipBeingPrintedAndTheNextStartGoesOnInANewPdf) {
     for (const LedgerEntry& row : rows)
         EXPECT_EQ(row.pdfSha256, FileSha256(QDir(pdfs).filePath(row.orderNumber < "O3" ? "orders.pdf" : "orders (2).pdf")));
     EXPECT_EQ(Files(QStringLiteral("done")), (QStringList{"orders.csv", "orders.csv.txt"}));
+}
+
+// The PDF output of a list whose folder is taken away while its second slip is printed, so that
+// the file cannot be put in place.
+struct LostFolderSlips : SlipOutput {
+    LostFolderSlips(const QString& folder) : folder(folder), pdf(QDir(folder).filePath(QStringLiteral("lost.pdf")), false) {}
+    void PaperSelected(Session& session) override { pdf.PaperSelected(session); }
+    PrinterDevice Device(Session& session) override { return pdf.Device(session); }
+    PrintCorrection Correction(Session& session) override { return pdf.Correction(session); }
+    void Print(Session& session, const QString& face, const MeasuringPort& measured) override {
+        pdf.Print(session, face, measured);
+        if (++printed == 2) QDir(folder).removeRecursively();
+    }
+    void Finish() override { pdf.Finish(); }
+    QString folder;
+    PdfSlips pdf;
+    int printed = 0;
+};
+
+TEST_F(Watch, APdfThatCannotBeWrittenRecordsNoneOfItsSlipsThenOrLater) {
+    const QString lost = t.Path(QStringLiteral("lost"));
+    QDir().mkpath(lost);
+    const QString pdfs = t.Path(QStringLiteral("pdf"));
+    bool first = true;
+    Start([&](const QString& list) -> std::unique_ptr<SlipOutput> {
+        if (!std::exchange(first, false)) return PdfPerList(pdfs, false)(list);
+        return std::make_unique<LostFolderSlips>(lost);
+    });
+    Drop(QStringLiteral("orders.csv"), B2({Order("O1"), Order("O2"), Order("O3")}));
+    Poll(0);
+    EXPECT_TRUE(Poll(kSettle));
+    EXPECT_TRUE(Issued().isEmpty());
+    const QStringList note = Note(QStringLiteral("error/orders.csv.txt"));
+    EXPECT_EQ(note.value(0), QStringLiteral("orders.csv: 3 件中 0 件を印刷しました"));
+    EXPECT_TRUE(note.value(2).startsWith(QStringLiteral("orders.csv: PDFファイル"))) << note.join(u'\n').toStdString();
+
+    // Dropped again, every order prints into a PDF of its own, recorded once with that file.
+    Drop(QStringLiteral("orders.csv"), B2({Order("O1"), Order("O2"), Order("O3"), Order("O4")}));
+    Poll(kSettle * 2);
+    EXPECT_TRUE(Poll(kSettle * 3));
+    EXPECT_EQ(Issued(), (QStringList{"O1", "O2", "O3", "O4"}));
+    EXPECT_EQ(Note(QStringLiteral("done/orders.csv.txt")), QStringList{"orders.csv: 4 件中 4 件を印刷しました"});
+    for (const LedgerEntry& row : SqlLedger::OpenFile(ledger)->Find({}))
+        EXPECT_EQ(row.pdfSha256, FileSha256(QDir(pdfs).filePath(QStringLiteral("orders.pdf"))));
 }
