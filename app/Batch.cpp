@@ -79,7 +79,7 @@ QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
         if (!QFileInfo(path).isFile()) return QStringLiteral("ファイル %1 がありません").arg(Shown(path));
         if (IsCsv(path)) {
             QString error;
-            const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error);
+            const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error, orders.mappings);
             if (!reader) return Shown(path) + QStringLiteral(": ") + error;
             reader->FillAddressesFrom(orders.fillFrom);
             RepeatedOrders repeated;

@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/Dialogs.h"
+#include "app/ListMapping.h"
 #include "app/OrderRows.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
@@ -61,6 +62,7 @@ struct OrderOptions {
     QString paper;
     SlipWidths widths;
     std::shared_ptr<const PostcodeIndex> fillFrom;  // fills the rows' empty addresses; null: not
+    std::vector<ListMapping> mappings;  // the saved mappings (OpenOrders)
 };
 
 // Hands each slip of the files to `each` in order, one at a time, so that files of any length

@@ -1,5 +1,6 @@
 #include "app/OrderRows.h"
 
+#include "app/ListMapping.h"
 #include "app/OrderFixUps.h"
 #include "app/ShopOrders.h"
 #include "base/TextHelpers.h"
@@ -255,6 +256,7 @@ QString OrderFormatName(OrderFormat format) {
     case OrderFormat::Sagawa: return QStringLiteral("佐川 e飛伝Ⅲ 標準CSV");
     case OrderFormat::Yupack: return QStringLiteral("ゆうパックプリントR 取込データ");
     case OrderFormat::NextEngine: return QStringLiteral("ネクストエンジン 汎用受注CSV");
+    case OrderFormat::Mapped: return QStringLiteral("保存した対応付け");
     case OrderFormat::Captions: break;
     }
     return QStringLiteral("Tobaro_RH の伝票CSV");
@@ -284,7 +286,8 @@ OrderFormat RecognizeOrderFormat(const QStringList& header) {
 }
 
 std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<OrderFormat> format, const QString& paper,
-                                        const SlipWidths& widths, QString* error) {
+                                        const SlipWidths& widths, QString* error,
+                                        const std::vector<ListMapping>& mappings) {
     std::unique_ptr<CsvRecordReader> records = CsvRecordReader::Open(path, error);
     if (!records) return nullptr;
     const std::optional<CsvRecord> header = records->Next();
@@ -296,14 +299,25 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
         *error = QStringLiteral("%1行目: %2").arg(header->line).arg(header->refusal);
         return nullptr;
     }
-    const OrderFormat chosen = format.value_or(RecognizeOrderFormat(header->fields));
+    std::optional<ListMapping> mapping;
+    if (format == OrderFormat::Mapped && !mappings.empty()) mapping = mappings.front();
+    else if (!format) mapping = MappingForHeader(mappings, header->fields);
+    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format.value_or(RecognizeOrderFormat(header->fields));
     const auto lacking = [&](const QStringList& required) {
         const QStringList missing = Header(header->fields).Missing(required);
+        const QString name = mapping ? QStringLiteral("対応付け「%1」").arg(mapping->name) : OrderFormatName(chosen);
         if (!missing.isEmpty())
-            *error = QStringLiteral("%1の見出しに「%2」がありません").arg(OrderFormatName(chosen), missing.join(QStringLiteral("」「")));
+            *error = QStringLiteral("%1の見出しに「%2」がありません").arg(name, missing.join(QStringLiteral("」「")));
         return !missing.isEmpty();
     };
     switch (chosen) {
+    case OrderFormat::Mapped:
+        if (!mapping) {
+            *error = QStringLiteral("対応付けが選ばれていません");
+            return nullptr;
+        }
+        if (lacking(MappedRequired(*mapping))) return nullptr;
+        return MappedOrders({std::move(records), header->fields, paper, widths}, std::move(*mapping));
     case OrderFormat::B2:
         if (lacking(B2Orders::Required())) return nullptr;
         return std::make_unique<B2Orders>(std::move(records), header->fields, paper, widths);

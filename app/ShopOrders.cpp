@@ -163,11 +163,10 @@ std::optional<QDate> ListDate(const QString& cell) {
     return date;
 }
 
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key) {
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& name) {
     std::optional<CsvRecord> first = records.Next();
     if (!first) return std::nullopt;
-    const QString name = QString::fromUtf8(key);
-    const QString number = header.Cell(first->fields, name);
+    const QString number = name.isEmpty() ? QString() : header.Cell(first->fields, name);
     std::vector<CsvRecord> order;
     order.push_back(std::move(*first));
     // A record the file's syntax breaks ends its order: what follows it cannot be trusted to belong.

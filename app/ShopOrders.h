@@ -169,7 +169,11 @@ std::optional<QDate> ListDate(const QString& cell);
 
 // The records of one order: the first, and the rows after it that carry the same value under
 // `key` (a list with a row per item). Nothing at the end of the file.
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key);
+// An empty key: each record is an order.
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& key);
+inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key) {
+    return NextOrder(records, header, QString::fromUtf8(key));
+}
 
 // The readers beside B2 and Shopify, each in its file: the columns it cannot do without, and the
 // reader over a list whose header has them.
@@ -181,3 +185,6 @@ QStringList YupackRequired();
 std::unique_ptr<OrderReader> YupackOrders(ShopList list);
 QStringList NextEngineRequired();
 std::unique_ptr<OrderReader> NextEngineOrders(ShopList list);
+// A list read by a saved mapping: its columns are those picked.
+QStringList MappedRequired(const ListMapping& mapping);
+std::unique_ptr<OrderReader> MappedOrders(ShopList list, ListMapping mapping);
