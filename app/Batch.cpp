@@ -12,6 +12,7 @@
 #include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "layout/TimeSlots.h"
 #include "ledger/LedgerIssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptDate.h"
@@ -118,6 +119,8 @@ SlipWidths SlipWidthsOf(const Session& s) {
     }
     if (e.CONTENT1_H > 0 && paperWidth > e.CONTENT1_X)
         widths.item = std::max(1, static_cast<int>((paperWidth - e.CONTENT1_X - 4) / e.CONTENT1_H));
+    for (const TimeSlot& slot : TimeSlots())
+        if (HasTimeSlotMark(e, slot)) widths.timeSlotBoxes << QString::fromUtf8(slot.name);
     return widths;
 }
 

@@ -51,7 +51,7 @@ struct BatchSlip {
 BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const OrderRow& row);
 
 // How much the lines of the selected delivery paper hold: the address lines reach to the items'
-// column (or the paper's edge), the items to the paper's edge.
+// column (or the paper's edge), the items to the paper's edge; and its time slots' boxes.
 SlipWidths SlipWidthsOf(const Session& session);
 
 // How the order lists among the files are read: in the format given or the one their header

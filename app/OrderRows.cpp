@@ -14,12 +14,12 @@ namespace {
 
 // The B2 exchange layout's time slot codes: the set in use and the one before it (12-14時 and
 // 20-21時 until 2017). Printed forms carry the slots in use.
-struct TimeSlot {
+struct B2Slot {
     const char* code;
     const char* name;
     bool current;
 };
-const TimeSlot kTimeSlots[] = {
+const B2Slot kB2Slots[] = {
     {"0812", "午前中", true},       {"1416", "14-16時", true},      {"1618", "16-18時", true},
     {"1820", "18-20時", true},      {"1921", "19-21時", true},      {"0010", "午前10時まで", true},
     {"0017", "午後5時まで", true}, {"1214", "12-14時", false}, {"2021", "20-21時", false},
@@ -122,20 +122,12 @@ private:
         else
             Refuse(row, QStringLiteral("お届け予定日「%1」は日付ではありません").arg(day));
     }
-    // The form's time slot is a box for "指定なし" only: a slot is written on it by hand.
-    static void SetTimeSlot(SlipValues& slip, OrderRow& row, const QString& code) {
-        if (code.isEmpty()) {
-            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("0"));
-            return;
-        }
-        for (const TimeSlot& slot : kTimeSlots) {
+    void SetTimeSlot(SlipValues& slip, OrderRow& row, const QString& code) const {
+        if (code.isEmpty()) return SetSlipTimeSlot(slip, row, {}, widths_);
+        for (const B2Slot& slot : kB2Slots) {
             if (code != QLatin1String(slot.code)) continue;
-            row.timeSlot = QString::fromUtf8(slot.name);
-            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("1"));
-            row.notes << (slot.current
-                              ? QStringLiteral("時間帯「%1」は印字されません (手で記入してください)").arg(row.timeSlot)
-                              : QStringLiteral("時間帯「%1」は今はない区分で、用紙にありません").arg(row.timeSlot));
-            return;
+            return SetSlipTimeSlot(slip, row, QString::fromUtf8(slot.name), widths_,
+                                   slot.current ? SlotEra::Current : SlotEra::Old);
         }
         Refuse(row, QStringLiteral("配達時間帯「%1」は分かりません").arg(code));
     }

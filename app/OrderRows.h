@@ -23,10 +23,12 @@ enum class OrderFormat { Captions, B2, Shopify, Amazon, Sagawa, Yupack, NextEngi
 std::optional<OrderFormat> OrderFormatNamed(const QString& word);
 QString OrderFormatName(OrderFormat format);  // as the window lists it
 
-// How much a line of the chosen paper holds, in full-width characters (a half-width one is half).
+// What the chosen paper holds: a line, in full-width characters (a half-width one is half), and
+// the time slots it has boxes for.
 struct SlipWidths {
     int address = 25;  // each of "お届け先 住所 １" to "３"
     int item = 12;     // each of "品名 １" to "４"
+    QStringList timeSlotBoxes;  // the slots' names as the page lists them
 };
 
 // One slip of an order list.

@@ -69,6 +69,14 @@ private:
     QStringList values_;
 };
 
+// A slot a carrier has given up still comes in old lists; forms printed since have no box for it.
+enum class SlotEra { Current, Old };
+// The row's time slot as the list names it (empty: none) on the slip: "時間帯指定", and the page's
+// slot when it is one of the list. A slot the paper has no box for is written by hand, and the
+// row says so.
+void SetSlipTimeSlot(SlipValues& slip, OrderRow& row, const QString& slot, const SlipWidths& paper,
+                     SlotEra era = SlotEra::Current);
+
 // A cell without the leading apostrophe a spreadsheet keeps to mark it as text.
 QString Unquoted(const QString& text);
 
