@@ -24,6 +24,7 @@ const ValueOption kValueOptions[] = {
     {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
     {"--ledger", &CliOptions::ledgerFile, CliOptions::Output::None},
     {"--format", &CliOptions::format, CliOptions::Output::None},
+    {"--mappings", &CliOptions::mappingsFolder, CliOptions::Output::None},
     {"--paper", &CliOptions::paper, CliOptions::Output::None},
 };
 
@@ -44,7 +45,6 @@ QString Checked(const CliOptions& o, bool ja) {
     if (!o.watch && o.output == CliOptions::Output::PdfFolder) return CliText(CliMessage::PdfFolderWithoutWatch, ja);
     if (o.watch && o.inputs.size() != 1) return CliText(CliMessage::WatchFolder, ja);
     if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
-    if (!o.format.isEmpty() && !OrderFormatNamed(o.format)) return CliText(CliMessage::UnknownFormat, ja).arg(o.format);
     return {};
 }
 
