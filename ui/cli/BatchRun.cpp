@@ -110,6 +110,24 @@ std::optional<BatchSettings> BatchSettingsOf(const CliOptions& o, bool japanese,
                          o.fillAddress, o.skipIssued};
 }
 
+std::optional<OrderOptions> OrderOptionsOf(const CliOptions& o, bool japanese, QTextStream& err) {
+    // The lists of shops' own layouts are read by the mappings saved in the window.
+    OrderOptions orders;
+    orders.mappings = ReadListMappings(o.mappingsFolder.isEmpty() ? WindowMappingFolder() : Absolute(o.mappingsFolder));
+    if (!o.format.isEmpty()) {
+        orders.format = OrderFormatNamed(o.format);
+        if (const std::optional<ListMapping> mapping = MappingNamed(orders.mappings, o.format); !orders.format && mapping) {
+            orders.format = OrderFormat::Mapped;
+            orders.mappings = {*mapping};
+        }
+        if (!orders.format) {
+            Tell(err, {CliText(CliMessage::UnknownFormat, japanese).arg(o.format)});
+            return std::nullopt;
+        }
+    }
+    return orders;
+}
+
 bool FitOrdersToPaper(const CliOptions& o, Batch& batch, OrderOptions& orders, QTextStream& err) {
     orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
     if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
@@ -131,20 +149,9 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
     const std::optional<BatchSettings> settings = BatchSettingsOf(o, japanese, err);
     if (!settings) return kCannotStart;
 
-    // The lists of shops' own layouts are read by the mappings saved in the window.
-    OrderOptions orders;
-    orders.mappings = ReadListMappings(o.mappingsFolder.isEmpty() ? WindowMappingFolder() : Absolute(o.mappingsFolder));
-    if (!o.format.isEmpty()) {
-        orders.format = OrderFormatNamed(o.format);
-        if (const std::optional<ListMapping> mapping = MappingNamed(orders.mappings, o.format); !orders.format && mapping) {
-            orders.format = OrderFormat::Mapped;
-            orders.mappings = {*mapping};
-        }
-        if (!orders.format) {
-            Tell(err, {CliText(CliMessage::UnknownFormat, japanese).arg(o.format)});
-            return kCannotStart;
-        }
-    }
+    std::optional<OrderOptions> read = OrderOptionsOf(o, japanese, err);
+    if (!read) return kCannotStart;
+    OrderOptions& orders = *read;
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
     int count = 0;
     const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });

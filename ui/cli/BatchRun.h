@@ -23,6 +23,11 @@ void Tell(QTextStream& err, const QStringList& lines);
 // folder becomes the working folder); nothing, said on `err`, when the font is not installed.
 std::optional<BatchSettings> BatchSettingsOf(const CliOptions& options, bool japanese, QTextStream& err);
 
+// How the order lists are read: in the format --format names (one of the readers' or a saved
+// mapping's name), else as each file's header row shows, the saved mappings included; nothing,
+// said on `err`, when --format names neither.
+std::optional<OrderOptions> OrderOptionsOf(const CliOptions& options, bool japanese, QTextStream& err);
+
 // The delivery paper and widths of the order lists' rows on the started batch, and where empty
 // addresses are filled from; false, said on `err`, when the paper named is no delivery paper.
 bool FitOrdersToPaper(const CliOptions& options, Batch& batch, OrderOptions& orders, QTextStream& err);

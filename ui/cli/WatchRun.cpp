@@ -46,6 +46,8 @@ ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
     if (!settings) return kCannotStart;
     // An order printed before, by this watch before a stop or a crash or by anyone, is passed over.
     settings->skipIssued = true;
+    std::optional<OrderOptions> orders = OrderOptionsOf(o, japanese, err);
+    if (!orders) return kCannotStart;
 
     std::unique_ptr<PrinterPort> printer;
     ListOutput output;
@@ -70,13 +72,12 @@ ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
     RegisterItemsBeyond(batch.session());
     Tell(err, batch.Messages());
     if (!started) return kCannotStart;
-    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
-    if (!FitOrdersToPaper(o, batch, orders, err)) return kCannotStart;
+    if (!FitOrdersToPaper(o, batch, *orders, err)) return kCannotStart;
 
     const auto stopRequested = [] { return StopSignal::Requested(); };
     // A slip waiting for a full print system is given up on a stop; the list goes on at the next start.
     if (printer) printer->SetWaitReport([](int) { return !StopSignal::Requested(); });
-    FolderWatch watch(batch, folder, orders, output, [&err](const QString& line) { Tell(err, {line}); });
+    FolderWatch watch(batch, folder, *orders, output, [&err](const QString& line) { Tell(err, {line}); });
     Tell(err, {QStringLiteral("フォルダ %1 を監視しています（SIGTERM または Ctrl+C で止めます）").arg(Shown(folder))});
 
     QElapsedTimer clock;
@@ -117,8 +118,8 @@ QString WatchHelp(bool japanese) {
             "error/ へ移し、横に「名前.txt」(UTF-8) で印刷しなかった行とその理由を書きます。同じ名前が\n"
             "あるときは「名前 (2).csv」のように別の名前にします。発行台帳にある注文は印刷しません\n"
             "(--skip-issued と同じ)。--pdf-folder ではリストごとに「リスト名.pdf」を書きます。\n"
-            "--format、--paper、--fill-address、--font、--forms、--settings、--ledger、--allow-cut、\n"
-            "--with-scan はすべてのリストに使います。SIGTERM または Ctrl+C で、印刷中の伝票の後に止まり、\n"
+            "--format、--mappings、--paper、--fill-address、--font、--forms、--settings、--ledger、\n"
+            "--allow-cut、--with-scan はすべてのリストに使います。SIGTERM または Ctrl+C で、印刷中の伝票の後に止まり、\n"
             "途中のリストは次の起動で続きから印刷します。\n"
             "終了コード: 0 止められた、1 発行台帳に記録できなくなった、2 開始できない。\n");
     return QStringLiteral(
@@ -131,8 +132,8 @@ QString WatchHelp(bool japanese) {
         "file that is no list into error/, with a note \"NAME.txt\" (UTF-8) beside it naming every row\n"
         "not printed and why; a name taken there becomes \"NAME (2).csv\" and so on. Orders the issue\n"
         "ledger holds are passed over (as with --skip-issued). With --pdf-folder each list becomes\n"
-        "\"LIST.pdf\". --format, --paper, --fill-address, --font, --forms, --settings, --ledger,\n"
-        "--allow-cut and --with-scan apply to every list. SIGTERM or Ctrl+C ends it after the slip being\n"
+        "\"LIST.pdf\". --format, --mappings, --paper, --fill-address, --font, --forms, --settings,\n"
+        "--ledger, --allow-cut and --with-scan apply to every list. SIGTERM or Ctrl+C ends it after the slip being\n"
         "printed; a list stopped part-way goes on at the next start.\n"
         "Exit status: 0 stopped, 1 the issue ledger failed, 2 nothing could start.\n");
 }
