@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/IniFile.h"
 #include "base/TextHelpers.h"
+#include "documents/CsvRecords.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -75,6 +76,17 @@ std::vector<ListMapping> ReadListMappings(const QString& folder) {
         if (!mapping.header.isEmpty() && mapping.Incomplete().isEmpty()) mappings.push_back(std::move(mapping));
     }
     return mappings;
+}
+
+QStringList HeaderOfList(const QString& path, QString* error) {
+    const std::unique_ptr<CsvRecordReader> records = CsvRecordReader::Open(path, error);
+    if (!records) return {};
+    const std::optional<CsvRecord> header = records->Next();
+    if (!header || !header->refusal.isEmpty() || header->fields.isEmpty()) {
+        *error = QStringLiteral("CSVファイルに見出しの行がありません");
+        return {};
+    }
+    return header->fields;
 }
 
 std::optional<ListMapping> MappingForHeader(const std::vector<ListMapping>& mappings, const QStringList& header) {

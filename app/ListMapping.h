@@ -54,6 +54,10 @@ void SaveListMapping(const QString& folder, const ListMapping& mapping);
 // Every mapping kept in the folder, by name; files that cannot be read as one are passed over.
 std::vector<ListMapping> ReadListMappings(const QString& folder);
 
+// The header row of a list, as the readers read it; empty with the reason in *error when the file
+// cannot be read or has none.
+QStringList HeaderOfList(const QString& path, QString* error);
+
 // The mapping made for this header row, if one was; the mapping named `name`.
 std::optional<ListMapping> MappingForHeader(const std::vector<ListMapping>& mappings, const QStringList& header);
 std::optional<ListMapping> MappingNamed(const std::vector<ListMapping>& mappings, const QString& name);

@@ -1,5 +1,7 @@
 #include "ui/ImportWindow.h"
 
+#include "ui/MappingDialog.h"
+
 #include "app/Batch.h"
 #include "app/BatchOutputs.h"
 #include "app/DocumentMenu.h"
@@ -68,6 +70,10 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     fillAddress_ = new QCheckBox(QStringLiteral("空の住所を郵便番号から埋める"), this);
     fillAddress_->setObjectName(QStringLiteral("FillAddress"));
     top->addWidget(fillAddress_);
+    auto* map = new QPushButton(QStringLiteral("項目の対応付け…"), this);
+    map->setObjectName(QStringLiteral("MapColumns"));
+    connect(map, &QPushButton::clicked, this, [this] { Run([this] { MapColumns(); }); });
+    top->addWidget(map);
     layout->addLayout(top);
     connect(format_, &QComboBox::activated, this, [this] { Run([this] { Reload(); }); });
     connect(paper_, &QComboBox::activated, this, [this] { Run([this] { Reload(); }); });
@@ -172,6 +178,7 @@ void ImportWindow::ChooseFile() {
 }
 
 bool ImportWindow::Open(const QString& path) {
+    lastPath_ = path;
     if (!StartBatch()) return false;
     const std::optional<SlipWidths> widths = batch_->WidthsOf(paper_->currentText());
     const QVariant format = format_->currentData();
@@ -180,8 +187,10 @@ bool ImportWindow::Open(const QString& path) {
     next.FillAddressesFrom(fillAddress_->isChecked() ? session_.postcodes : nullptr);
     if (!next.Load(path, format.isValid() ? std::optional(OrderFormat(format.toInt())) : std::nullopt,
                    paper_->currentText(), widths.value_or(SlipWidths{}), session_.dataFolder + QStringLiteral("Imports/"),
-                   &error)) {
-        ShowPlainMessage(session_.dialogs, QStringLiteral("%1 を読み込めません\r\n%2").arg(QDir::toNativeSeparators(path), error));
+                   &error, ReadListMappings(MappingFolder()))) {
+        ShowPlainMessage(session_.dialogs, QStringLiteral("%1 を読み込めません\r\n%2\r\n"
+                                                          "ほかの形式の一覧は「項目の対応付け…」で列を選ぶと読み込めます")
+                                               .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     import_ = std::move(next);
@@ -189,6 +198,25 @@ bool ImportWindow::Open(const QString& path) {
     model_->Reload();
     UpdateSummary();
     return true;
+}
+
+QString ImportWindow::MappingFolder() const { return session_.dataFolder + kMappingFolderInDataFolder; }
+
+void ImportWindow::MapColumns() {
+    if (lastPath_.isEmpty()) throw AppError(QStringLiteral("先に「ファイルを選ぶ…」で一覧のファイルを選んでください"));
+    if (!StartBatch()) return;
+    QString error;
+    const QStringList header = HeaderOfList(lastPath_, &error);
+    if (header.isEmpty()) throw AppError(QStringLiteral("%1 を読み込めません\r\n%2").arg(QDir::toNativeSeparators(lastPath_), error));
+    const MappingDialog::List list{lastPath_, header, paper_->currentText(),
+                                   batch_->WidthsOf(paper_->currentText()).value_or(SlipWidths{})};
+    MappingDialog dialog(list, MappingForHeader(ReadListMappings(MappingFolder()), header), MappingFolder(),
+                         session_.dialogs, this);
+    mappingDialog_ = &dialog;
+    const auto forget = qScopeGuard([this] { mappingDialog_ = nullptr; });
+    if (dialog.exec() != QDialog::Accepted) return;
+    format_->setCurrentIndex(0);  // the saved mapping is found by the header
+    Open(lastPath_);
 }
 
 void ImportWindow::Reload() {

@@ -30,6 +30,11 @@ public:
     bool Open(const QString& path);
     // "選択した伝票を印刷" on `output`: a printer's name, or empty for a PDF file at `pdfFile`.
     void PrintChecked(const QString& printer, const QString& pdfFile);
+    // "項目の対應付け…" over the file chosen last: the dialog, modal; after "保存" the file is read
+    // again, by the mapping.
+    void MapColumns();
+    // The dialog MapColumns opens, while it is open (the widget tests' hand).
+    class MappingDialog* mappingDialog() const { return mappingDialog_; }
     // The page's document back into the selected row.
     void TakeBackSelected();
     void ShowRow(int row);
@@ -47,6 +52,7 @@ private:
     void ChooseFile();
     void PrintClicked();
     int SelectedRow() const;
+    QString MappingFolder() const;
 
     Session& session_;
     OrderImport import_;
@@ -60,4 +66,6 @@ private:
     QComboBox* paper_;
     QCheckBox* fillAddress_;
     QComboBox* output_;
+    QString lastPath_;  // the file chosen last, read or not
+    class MappingDialog* mappingDialog_ = nullptr;
 };

@@ -18,6 +18,7 @@ if(TARGET tobaro_ui)
     ui/ImportWindow.cpp ui/ImportWindow.h
     ui/LedgerModel.cpp ui/LedgerModel.h
     ui/LedgerWindow.cpp ui/LedgerWindow.h
+    ui/MappingDialog.cpp ui/MappingDialog.h
     ui/MonthChart.cpp ui/MonthChart.h
     ui/PaperEditor.cpp ui/PaperEditor.h
     ui/PrintCorrectionDialog.cpp ui/PrintCorrectionDialog.h

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "ui/ImportModel.h"
 #include "ui/ImportWindow.h"
+#include "ui/MappingDialog.h"
 #include "ui/TForm1.h"
 
 #include <QCheckBox>
@@ -12,7 +13,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,48 @@ TEST_F(ImportWindowTest, ARowCutShortIsAnErrorAndEmptyAddressesFillWhenAsked) {
     EXPECT_EQ(window->model()->data(window->model()->index(1, ImportModel::Address), Qt::DisplayRole).toString(),
               QStringLiteral("大阪府大阪市北区梅田"));
     EXPECT_TRUE(Problems(2).contains(QStringLiteral("〒999-9999 は郵便番号データにないため"))) << Problems(2).toStdString();
+}
+
+// A list of a layout the program does not know is refused with the way out; its columns picked
+// once and saved, the list reads, and so does the next list with the same header.
+TEST_F(ImportWindowTest, AListOfAnotherLayoutReadsOnceItsColumnsAreMapped) {
+    const QString cart = dir.filePath(QStringLiteral("cart.csv"));
+    QFile file(cart);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeCp932(QStringLiteral("注文ID,〒,住所,宛名,商品\r\n"
+                                          "C1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n"
+                                          "C2,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん\r\n")));
+    file.close();
+    EXPECT_FALSE(window->Open(cart));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.messages.back().text.contains(QStringLiteral("「項目の対応付け…」"))) << dialogs.messages.back().text.toStdString();
+
+    int previewRows = -1;
+    QTimer::singleShot(0, window, [&] {
+        MappingDialog* dialog = window->mappingDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetName(QStringLiteral("自社カート"));
+        dialog->Pick(kMappedPostcode, {QStringLiteral("〒")});
+        dialog->Pick(kMappedAddress1, {QStringLiteral("住所")});
+        dialog->Pick(kMappedName, {QStringLiteral("宛名")});
+        dialog->Pick(kMappedItem, {QStringLiteral("商品")});
+        dialog->Pick(kMappedOrderNumber, {QStringLiteral("注文ID")});
+        previewRows = dialog->findChild<QTableWidget*>(QStringLiteral("MappingPreview"))->rowCount();
+        dialog->findChild<QPushButton*>(QStringLiteral("SaveMapping"))->click();
+    });
+    window->MapColumns();
+    EXPECT_EQ(previewRows, 2);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("mappings/自社カート.txt"))));
+    ASSERT_EQ(window->model()->rowCount(), 2);
+    EXPECT_TRUE(window->summary()->text().startsWith(QStringLiteral("対応付け「自社カート」"))) << window->summary()->text().toStdString();
+    EXPECT_EQ(window->import().Rows()[1].order.reference, QStringLiteral("C2"));
+    EXPECT_TRUE(Problems(0).isEmpty()) << Problems(0).toStdString();
+
+    // The next export of the cart is read by the mapping at once.
+    const QString next = dir.filePath(QStringLiteral("cart2.csv"));
+    QFile::copy(cart, next);
+    EXPECT_TRUE(window->Open(next));
+    EXPECT_EQ(window->model()->rowCount(), 2);
 }
 
 TEST_F(ImportWindowTest, TheSummaryCountsTheTickedRows) {

@@ -8,6 +8,7 @@
 #include "render/FontFamilies.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
+#include "app/ListMapping.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
 #include "ShellFolders.h"
@@ -99,7 +100,8 @@ struct TobaroPrint : ::testing::Test {
     // session keeps its own in the data folder).
     QString ledger = t.Path(QStringLiteral("batch/ledger.sqlite"));
     Finished Print(QStringList arguments) {
-        arguments << QStringLiteral("--settings") << settings << QStringLiteral("--ledger") << ledger;
+        arguments << QStringLiteral("--settings") << settings << QStringLiteral("--ledger") << ledger
+                  << QStringLiteral("--mappings") << t.Path(QStringLiteral("mappings"));
         return Run(arguments);
     }
     Finished Ledger(QStringList arguments) {
@@ -780,6 +782,37 @@ TEST_F(TobaroPrint, ReadsOrderListsOfTheCarriersLayoutAndNamesWhatItMendedPerRow
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format"), QStringLiteral("shopify")}).status, 2);
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format=xml")}).status, 2);
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), QStringLiteral("無い用紙")}).status, 2);
+}
+
+// A list of a layout of its own, read by the mapping the window saved: by its header, or by name.
+TEST_F(TobaroPrint, ReadsAListByASavedMappingFoundByItsHeaderOrNamed) {
+    const QString csv = t.Path(QStringLiteral("cart.csv"));
+    t.WriteFile(QStringLiteral("cart.csv"), QStringLiteral("注文ID,〒,住所,宛名,商品\n"
+                                                         "C1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\n"
+                                                         "C2,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん\n")
+                                              .toUtf8());
+    const QString pdf = t.Path(QStringLiteral("cart.pdf"));
+    const QStringList run{csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), kDeliveryPaper};
+    EXPECT_EQ(Print(run).status, 2);  // no layout it knows
+    ListMapping mapping;
+    mapping.name = QStringLiteral("自社カート");
+    mapping.header = QStringList{"注文ID", "〒", "住所", "宛名", "商品"};
+    mapping.columns = {{kMappedOrderNumber, {QStringLiteral("注文ID")}}, {kMappedPostcode, {QStringLiteral("〒")}},
+                       {kMappedAddress1, {QStringLiteral("住所")}}, {kMappedName, {QStringLiteral("宛名")}},
+                       {kMappedItem, {QStringLiteral("商品")}}};
+    SaveListMapping(t.Path(QStringLiteral("mappings")), mapping);
+
+    const Finished byHeader = Print(run);
+    EXPECT_EQ(byHeader.status, 0) << byHeader.err.toStdString();
+    EXPECT_EQ(PageSizes(pdf).size(), 2);
+    const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenFile(ledger);
+    EXPECT_EQ(kept->WithOrderNumber(QStringLiteral("C2")).size(), 1);
+
+    const Finished named = Print(QStringList(run) << QStringLiteral("--format") << QStringLiteral("自社カート") << QStringLiteral("--skip-issued"));
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+    const Finished unknown = Print(QStringList(run) << QStringLiteral("--format") << QStringLiteral("他社カート"));
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("他社カート"))) << unknown.err.toStdString();
 }
 
 // Dots inked on `a` and not on `b`, as their bounds: a page's own marks against another's.
