@@ -13,7 +13,7 @@ if(TARGET ui_tests)
     ui/TForm1Test.cpp
     ui/TobaroPrintTest.cpp
     ui/WindowFitTest.cpp
-    printing/EscpReader.cpp printing/EscpReader.h
+    printing/EscpReader.cpp printing/EscpReader.h printing/EscpSampleSlips.h
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp
