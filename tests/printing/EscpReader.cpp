@@ -317,7 +317,7 @@ QImage OverlayOnScan(const EscpPage& page, const QImage& scan) {
                 const int high = character.left(2).toInt(nullptr, 16), low = character.mid(2).toInt(nullptr, 16);
                 const int first = (high + 1) / 2 + (high <= 0x5e ? 0x70 : 0xb0);
                 const int second = high % 2 ? low + (low >= 0x60 ? 0x20 : 0x1f) : low + 0x7e;
-                character = DecodeText(QByteArray{char(first), char(second)});
+                character = DecodeText(QByteArray(1, char(first)) + char(second));
             }
             const int left = run.x / 2 + int(i / size) * width;
             painter.drawText(QPoint(left, run.y / 2 + metrics.ascent()), character);
