@@ -59,7 +59,7 @@ void OpenLedgerRow(Session& s, const LedgerEntry& row) {
 namespace {
 
 // The issuer block of the receipt page, which is the shop's record rather than the document's.
-const char* const kIssuerFields[] = {"CheckBox7", "CheckBox10", "Edit9", "Edit35", "Edit8", "Edit43"};
+const char* const kIssuerFields[] = {"CheckBox7", "CheckBox10", "Edit9", "Edit35", "Edit8", "Edit10", "Edit11", "Edit43"};
 
 struct IssuerBlock {
     QHash<QString, QString> texts;
@@ -89,8 +89,14 @@ IssuerBlock IssuerOfRow(const LedgerEntry& row) {
     const qsizetype blank = row.issuerAddress.indexOf(u' ');
     const QString first = blank < 0 ? row.issuerAddress : row.issuerAddress.left(blank);
     const bool hasPostcode = postcode.match(first).hasMatch();
-    block.checked[QStringLiteral("CheckBox7")] = !row.issuerName.isEmpty() || !row.issuerAddress.isEmpty();
-    block.checked[QStringLiteral("CheckBox10")] = !row.issuerRegistration.isEmpty();
+    block.checked[QStringLiteral("CheckBox7")] =
+        !row.issuerName.isEmpty() || !row.issuerAddress.isEmpty() || !row.issuerPhone.isEmpty() || !row.issuerFax.isEmpty();
+    block.checked[QStringLiteral("CheckBox10")] = row.registrationShown.value_or(!row.issuerRegistration.isEmpty());
+    // Rows that kept no telephone or fax (before version 3) leave the page's.
+    if (row.hashVersion >= 3) {
+        block.texts[QStringLiteral("Edit10")] = row.issuerPhone;
+        block.texts[QStringLiteral("Edit11")] = row.issuerFax;
+    }
     block.texts[QStringLiteral("Edit9")] = row.issuerName;
     block.texts[QStringLiteral("Edit35")] = hasPostcode ? first : QString();
     block.texts[QStringLiteral("Edit8")] = hasPostcode ? row.issuerAddress.mid(first.size() + 1) : row.issuerAddress;

@@ -24,7 +24,7 @@ void EachField(Stream& s, Entry& e, Optional optional) {
     for (auto* value : {&e.amount, &e.standardNet, &e.standardTax, &e.reducedNet, &e.reducedTax}) optional(s, *value);
     s << e.standardRate << e.reducedRate << e.proviso << e.issuerName << e.issuerAddress << e.issuerRegistration
       << e.documentLines << e.pdfFile << e.pdfSha256 << e.pdfPage << e.reason << e.operatorName << e.orderNumber
-      << e.hashVersion;
+      << e.hashVersion << e.issuerPhone << e.issuerFax;
 }
 
 // The fields read back through the writer's list: "<<" on it reads.
@@ -53,7 +53,7 @@ void HeldRows::Add(const LedgerEntry& entry) {
     }
     // "<<" on both sides: the writer's stream reads nothing.
     EachField(out_, entry, [](QDataStream& out, const std::optional<qint64>& value) { Write(out, value); });
-    out_ << (entry.receiptComplete ? int(*entry.receiptComplete) : -1);
+    for (const std::optional<bool>& flag : {entry.receiptComplete, entry.registrationShown}) out_ << (flag ? int(*flag) : -1);
     if (out_.status() != QDataStream::Ok) throw CannotHold();
     ++size_;
     const qsizetype dash = entry.slipNumber.indexOf(u'-');
@@ -81,9 +81,11 @@ LedgerEntry HeldRows::Reader::Next() {
     LedgerEntry e;
     Reading reading{in_};
     EachField(reading, e, [](Reading& s, std::optional<qint64>& value) { Read(s.in, value); });
-    int complete = -1;
-    in_ >> complete;
-    e.receiptComplete = complete < 0 ? std::nullopt : std::optional<bool>(complete != 0);
+    for (std::optional<bool>* flag : {&e.receiptComplete, &e.registrationShown}) {
+        int value = -1;
+        in_ >> value;
+        *flag = value < 0 ? std::nullopt : std::optional<bool>(value != 0);
+    }
     if (in_.status() != QDataStream::Ok) throw CannotHold();
     return e;
 }

@@ -41,8 +41,11 @@ void FillReceipt(const Session& s, LedgerEntry& e) {
     if (c.Checked(QStringLiteral("CheckBox7"))) {
         e.issuerName = Text(s, "Edit9");
         e.issuerAddress = (Text(s, "Edit35") + u' ' + Text(s, "Edit8")).trimmed();
+        e.issuerPhone = Text(s, "Edit10");
+        e.issuerFax = Text(s, "Edit11");
     }
-    if (c.Checked(QStringLiteral("CheckBox10"))) e.issuerRegistration = Text(s, "Edit43");
+    e.registrationShown = c.Checked(QStringLiteral("CheckBox10"));
+    if (*e.registrationShown) e.issuerRegistration = Text(s, "Edit43");
 }
 
 void FillDelivery(const Session& s, LedgerEntry& e) {
@@ -95,6 +98,10 @@ QString LayoutSha256(const QString& path) {
 bool SameContent(const LedgerEntry& a, const LedgerEntry& b) {
     if (a.kind != b.kind || a.issuerName != b.issuerName || a.issuerAddress != b.issuerAddress ||
         a.issuerRegistration != b.issuerRegistration)
+        return false;
+    // Rows of the versions before 3 did not keep the rest of the issuer block.
+    if (a.hashVersion >= 3 && b.hashVersion >= 3 &&
+        (a.issuerPhone != b.issuerPhone || a.issuerFax != b.issuerFax || a.registrationShown != b.registrationShown))
         return false;
     const QStringList x = a.documentLines.split(u'\n');
     const QStringList y = b.documentLines.split(u'\n');

@@ -26,13 +26,19 @@ QString ChainHash(const LedgerEntry& e) {
         Optional(e.reducedNet), Optional(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress,
         e.issuerRegistration, e.documentLines, e.pdfFile, e.pdfSha256, QString::number(e.pdfPage), e.reason,
         e.operatorName, e.receiptComplete ? QString::number(*e.receiptComplete) : QStringLiteral("-")};
+    // A field a version did not have must be empty on its rows.
+    const bool issuerExtras = !e.issuerPhone.isEmpty() || !e.issuerFax.isEmpty() || e.registrationShown;
     switch (e.hashVersion) {
     case 1:
-        // Rows of the first version had no order number.
-        if (!e.orderNumber.isEmpty()) return {};
+        if (!e.orderNumber.isEmpty() || issuerExtras) return {};
         break;
     case 2:
+        if (issuerExtras) return {};
         fields << QString::number(e.hashVersion) << e.orderNumber;
+        break;
+    case 3:
+        fields << QString::number(e.hashVersion) << e.orderNumber << e.issuerPhone << e.issuerFax
+               << (e.registrationShown ? QString::number(*e.registrationShown) : QStringLiteral("-"));
         break;
     default:
         return {};

@@ -20,8 +20,9 @@ QString ActionCaption(const QString& action);
 
 // Which fields a row's hash covers. Each row keeps the version it was hashed by and is checked
 // by it, so that a field added later neither breaks the rows before it nor stays outside the
-// hash of the rows after it. 1: the first rows; 2: also the order number and the version.
-constexpr int kLedgerHashVersion = 2;
+// hash of the rows after it. 1: the first rows; 2: also the order number and the version; 3:
+// also the issuer's telephone and fax and whether the registration line was printed.
+constexpr int kLedgerHashVersion = 3;
 
 struct LedgerEntry {
     qint64 number = 0;     // the issue number, given by the ledger when the row is added
@@ -44,6 +45,10 @@ struct LedgerEntry {
     QString standardRate, reducedRate;  // as printed, "10" and "8"
     QString proviso;
     QString issuerName, issuerAddress, issuerRegistration;  // as printed; empty when not printed
+    QString issuerPhone, issuerFax;                         // as printed; empty when not printed
+    // Whether the receipt printed its registration line (its caption even with no number); none
+    // on slips and on rows of the versions before 3, which did not keep it.
+    std::optional<bool> registrationShown;
     QString documentLines;  // the saved document's lines joined by "\n"
     QString pdfFile;        // the kept PDF, relative to the ledger's folder
     QString pdfSha256;

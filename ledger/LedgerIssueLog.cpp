@@ -109,7 +109,10 @@ bool LedgerIssueLog::PrepareRow(Session& s, const QString& output) {
                                .arg(original->paper));
         return Reissue(s, std::move(entry), *original);
     }
+    // A row of an order list is the order: its number decides, and a later order of the same
+    // customer and goods is no repeat.
     if (OrderIssued(store, entry.orderNumber)) return false;
+    if (!entry.orderNumber.isEmpty()) return Keep(std::move(entry));
     if (entry.slipNumber.isEmpty() && !matchUnnumbered_) return Keep(std::move(entry));
     const QVector<LedgerEntry> issued = entry.slipNumber.isEmpty() ? store.UnnumberedWithLines(entry.documentLines)
                                                                    : store.WithSlipNumber(entry.slipNumber);

@@ -63,6 +63,11 @@ const QVector<QStringList>& Migrations() {
         QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN order_number TEXT NOT NULL DEFAULT ''"),
         QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN hash_version INTEGER NOT NULL DEFAULT 1"),
         QStringLiteral("CREATE INDEX ledger_rows_order ON ledger_rows (order_number)"),
+    }, {
+        // The rest of the issuer block a receipt printed, so that a reissue is a copy of it.
+        QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN issuer_phone TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN issuer_fax TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("ALTER TABLE ledger_rows ADD COLUMN registration_shown INTEGER"),
     }};
     return migrations;
 }
@@ -72,9 +77,14 @@ const QString kColumns = QStringLiteral(
     "output, slip_number, document_date, counterpart, shipper, amount, standard_rate, standard_net, standard_tax, "
     "reduced_rate, reduced_net, reduced_tax, proviso, issuer_name, issuer_address, issuer_registration, "
     "document_lines, pdf_file, pdf_sha256, pdf_page, reason, operator_name, receipt_complete, previous_hash, "
-    "row_hash, order_number, hash_version");
+    "row_hash, order_number, hash_version, issuer_phone, issuer_fax, registration_shown");
 
 QVariant Bound(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong)); }
+QVariant Bound(const std::optional<bool>& v) { return v ? QVariant(int(*v)) : QVariant(QMetaType(QMetaType::Int)); }
+std::optional<bool> OptionalFlag(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.toInt() != 0;
+}
 std::optional<qint64> Optional(const QVariant& v) {
     if (v.isNull()) return std::nullopt;
     return v.toLongLong();
@@ -93,8 +103,8 @@ QVariantList Values(const LedgerEntry& e) {
             e.standardRate, Bound(e.standardNet), Bound(e.standardTax), e.reducedRate, Bound(e.reducedNet),
             Bound(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress, e.issuerRegistration, e.documentLines,
             e.pdfFile, e.pdfSha256, e.pdfPage, e.reason, e.operatorName,
-            e.receiptComplete ? QVariant(int(*e.receiptComplete)) : QVariant(QMetaType(QMetaType::Int)),
-            e.previousHash, e.hash, e.orderNumber, e.hashVersion};
+            Bound(e.receiptComplete), e.previousHash, e.hash, e.orderNumber, e.hashVersion, e.issuerPhone,
+            e.issuerFax, Bound(e.registrationShown)};
     // An empty text is stored as one, never as NULL.
     for (QVariant& v : values)
         if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
@@ -138,12 +148,14 @@ LedgerEntry EntryOf(const QSqlQuery& q) {
     e.pdfPage = q.value(i++).toInt();
     e.reason = text();
     e.operatorName = text();
-    const QVariant complete = q.value(i++);
-    if (!complete.isNull()) e.receiptComplete = complete.toInt() != 0;
+    e.receiptComplete = OptionalFlag(q.value(i++));
     e.previousHash = text();
     e.hash = text();
     e.orderNumber = text();
     e.hashVersion = q.value(i++).toInt();
+    e.issuerPhone = text();
+    e.issuerFax = text();
+    e.registrationShown = OptionalFlag(q.value(i++));
     return e;
 }
 

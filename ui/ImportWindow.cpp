@@ -100,7 +100,8 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("ImportSummary"));
-    // A long summary is cut rather than widening the window over the main window's preview.
+    // The summary has a line of its own, so that its counts stay in sight beside the buttons at any
+    // width; a longer one is cut rather than widening the window over the main window's preview.
     summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* takeBack = new QPushButton(QStringLiteral("ページの内容を行に戻す"), this);
     takeBack->setObjectName(QStringLiteral("TakeBack"));
@@ -125,11 +126,12 @@ ImportWindow::ImportWindow(Session& session, QWidget* parent)
     auto* print = new QPushButton(QStringLiteral("選択した伝票を印刷"), this);
     print->setObjectName(QStringLiteral("PrintChecked"));
     connect(print, &QPushButton::clicked, this, [this] { Run([this] { PrintClicked(); }); });
-    bottom->insertWidget(0, summary_, 1);
+    bottom->insertStretch(0, 1);
     bottom->addWidget(takeBack);
     bottom->addWidget(new QLabel(QStringLiteral("出力先"), this));
     bottom->addWidget(output_);
     bottom->addWidget(print);
+    layout->addWidget(summary_);
     layout->addLayout(bottom);
     // Under the main window's page, leaving its preview in sight.
     if (const QScreen* screen = parent ? parent->screen() : nullptr) {

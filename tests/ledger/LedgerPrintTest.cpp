@@ -193,6 +193,8 @@ TEST_F(LedgerPrint, AReissuePrintsAndRecordsTheOriginalNotTodaysPage) {
     c.SetText(QStringLiteral("Edit35"), QStringLiteral("604-8001"));
     c.SetText(QStringLiteral("Edit8"), QStringLiteral("京都市中京区 一之船入町"));
     c.SetText(QStringLiteral("Edit43"), QString());
+    c.SetText(QStringLiteral("Edit10"), QStringLiteral("075-123-4567"));
+    c.SetText(QStringLiteral("Edit11"), QString());
     c.SetText(QStringLiteral("Edit5"), QStringLiteral("2"));
     c.SetText(QStringLiteral("Edit6"), QStringLiteral("15"));
     Print();
@@ -205,15 +207,19 @@ TEST_F(LedgerPrint, AReissuePrintsAndRecordsTheOriginalNotTodaysPage) {
     c.SetText(QStringLiteral("Edit6"), QStringLiteral("31"));
     c.SetText(QStringLiteral("Edit43"), QStringLiteral("T1234567890123"));
     c.SetText(QStringLiteral("Edit9"), QStringLiteral("トバロ商店 本店"));
+    c.SetText(QStringLiteral("Edit10"), QStringLiteral("075-999-0000"));
+    c.SetText(QStringLiteral("Edit11"), QStringLiteral("075-999-0001"));
     c.SetText(QStringLiteral("Edit2"), QStringLiteral("佐藤工務店"));
     c.SetText(QStringLiteral("Edit1"), QStringLiteral("999"));
     port.page.Clear();
     t.dialogs.messages.clear();
     ASSERT_TRUE(Guarded(t.dialogs, [&] { ReprintAsReissue(s, original); })) << t.dialogs.Texts().join(u' ').toStdString();
     EXPECT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join(u' ').toStdString();
-    for (const char* text : {"再発行", "山田商店", "トバロ商店", "京都市中京区 一之船入町", "〒604-8001", "15", "2"})
+    // The registration line with no number is printed as the original printed it.
+    for (const char* text : {"再発行", "山田商店", "トバロ商店", "京都市中京区 一之船入町", "〒604-8001", "15", "2",
+                             "075-123-4567", "登録番号："})
         EXPECT_TRUE(PagePrinted(QString::fromUtf8(text))) << text;
-    for (const char* text : {"佐藤工務店", "トバロ商店 本店", "登録番号：T1234567890123", "31"})
+    for (const char* text : {"佐藤工務店", "トバロ商店 本店", "登録番号：T1234567890123", "31", "075-999-0000", "075-999-0001"})
         EXPECT_FALSE(PagePrinted(QString::fromUtf8(text))) << text;
 
     const QVector<LedgerEntry> rows = Rows();
@@ -230,6 +236,7 @@ TEST_F(LedgerPrint, AReissuePrintsAndRecordsTheOriginalNotTodaysPage) {
     // The shop's issuer block is today's again.
     EXPECT_EQ(c.Text(QStringLiteral("Edit43")), QStringLiteral("T1234567890123"));
     EXPECT_EQ(c.Text(QStringLiteral("Edit9")), QStringLiteral("トバロ商店 本店"));
+    EXPECT_EQ(c.Text(QStringLiteral("Edit11")), QStringLiteral("075-999-0001"));
 }
 
 TEST_F(LedgerPrint, SlipNumbersStartAfterTheHighestIssuedForTheDate) {

@@ -18,9 +18,13 @@
 
 namespace {
 
-// The schema before rows carried an order number and their hash version.
-const QString kWithoutOrderNumbers = QStringLiteral(
-    "DROP INDEX ledger_rows_order;ALTER TABLE ledger_rows DROP COLUMN order_number;"
+// The schema before rows kept the issuer's telephone and fax, and the one before they carried an
+// order number and their hash version.
+const QString kWithoutIssuerExtras = QStringLiteral(
+    "ALTER TABLE ledger_rows DROP COLUMN issuer_phone;ALTER TABLE ledger_rows DROP COLUMN issuer_fax;"
+    "ALTER TABLE ledger_rows DROP COLUMN registration_shown");
+const QString kWithoutOrderNumbers = kWithoutIssuerExtras + QStringLiteral(
+    ";DROP INDEX ledger_rows_order;ALTER TABLE ledger_rows DROP COLUMN order_number;"
     "ALTER TABLE ledger_rows DROP COLUMN hash_version");
 
 LedgerEntry Receipt(const QString& date, qint64 amount, const QString& name, const QString& slip = {}) {
@@ -227,7 +231,8 @@ TEST_P(LedgerRows, ALedgerOfTheFirstSchemaGetsItsMonthlyTotalsFromItsRows) {
 }
 
 TEST_P(LedgerRows, RowsKeepTheirHashVersionSoOlderRowsVerifyAndNewOnesCoverTheOrderNumber) {
-    // Rows as the program before order numbers wrote them, in a ledger of its schema.
+    // Rows as the program before order numbers wrote them, in a ledger of its schema; then one of
+    // the version after, before the issuer's telephone was kept.
     QVector<LedgerEntry> older{Receipt("2024-05-17", 100, "a"), Slip("2024-05-18", "b", "c")};
     for (LedgerEntry& e : older) e.hashVersion = 1;
     Add(older);
@@ -236,14 +241,30 @@ TEST_P(LedgerRows, RowsKeepTheirHashVersionSoOlderRowsVerifyAndNewOnesCoverTheOr
     ledger = Open();
     EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
     EXPECT_EQ(ledger->Row(1)->hashVersion, 1);
+    LedgerEntry second = Receipt("2024-05-18", 200, "e");
+    second.hashVersion = 2;
+    second.orderNumber = QStringLiteral("#0999");
+    Add({second});
+    ledger.reset();
+    Tamper(kWithoutIssuerExtras + QStringLiteral(";DELETE FROM ledger_migrations WHERE version > 3"));
+    ledger = Open();
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
 
     LedgerEntry order = Slip("2024-05-19", "d", "c");
     order.orderNumber = QStringLiteral("#1001");
     Add({order});
-    EXPECT_EQ(ledger->Row(3)->hashVersion, kLedgerHashVersion);
-    EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("#1001")).value(0).number, 3);
+    LedgerEntry receipt = Receipt("2024-05-19", 300, "f");
+    receipt.issuerPhone = QStringLiteral("03-1234-5678");
+    receipt.issuerFax = QStringLiteral("03-1234-5679");
+    receipt.registrationShown = true;
+    Add({receipt});
+    EXPECT_EQ(ledger->Row(4)->hashVersion, kLedgerHashVersion);
+    EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("#1001")).value(0).number, 4);
     EXPECT_TRUE(ledger->WithOrderNumber(QStringLiteral("#1002")).isEmpty());
-    EXPECT_EQ(ledger->Verify().rows, 3);
+    EXPECT_EQ(ledger->Row(5)->issuerFax, receipt.issuerFax);
+    EXPECT_EQ(ledger->Row(5)->registrationShown, true);
+    EXPECT_EQ(ledger->Row(3)->registrationShown, std::nullopt);
+    EXPECT_EQ(ledger->Verify().rows, 5);
     EXPECT_FALSE(ledger->Verify().firstBroken);
 
     // Each change found, and undone for the next.
@@ -253,12 +274,18 @@ TEST_P(LedgerRows, RowsKeepTheirHashVersionSoOlderRowsVerifyAndNewOnesCoverTheOr
         const char* undo;
         qint64 firstBroken;
     } cases[] = {
-        {"the order number changed", "UPDATE ledger_rows SET order_number = '#1002' WHERE issue_number = 3",
-         "UPDATE ledger_rows SET order_number = '#1001' WHERE issue_number = 3", 3},
+        {"the order number changed", "UPDATE ledger_rows SET order_number = '#1002' WHERE issue_number = 4",
+         "UPDATE ledger_rows SET order_number = '#1001' WHERE issue_number = 4", 4},
         {"an order number put on an older row", "UPDATE ledger_rows SET order_number = '#1002' WHERE issue_number = 1",
          "UPDATE ledger_rows SET order_number = '' WHERE issue_number = 1", 1},
-        {"a row passed off as the older version", "UPDATE ledger_rows SET hash_version = 1, order_number = '' WHERE issue_number = 3",
-         "UPDATE ledger_rows SET hash_version = 2, order_number = '#1001' WHERE issue_number = 3", 3},
+        {"a row passed off as the older version", "UPDATE ledger_rows SET hash_version = 1, order_number = '' WHERE issue_number = 4",
+         "UPDATE ledger_rows SET hash_version = 3, order_number = '#1001' WHERE issue_number = 4", 4},
+        {"the issuer's fax changed", "UPDATE ledger_rows SET issuer_fax = '03-0000-0000' WHERE issue_number = 5",
+         "UPDATE ledger_rows SET issuer_fax = '03-1234-5679' WHERE issue_number = 5", 5},
+        {"the registration line taken back", "UPDATE ledger_rows SET registration_shown = 0 WHERE issue_number = 5",
+         "UPDATE ledger_rows SET registration_shown = 1 WHERE issue_number = 5", 5},
+        {"a telephone put on a row of the version before", "UPDATE ledger_rows SET issuer_phone = '1' WHERE issue_number = 3",
+         "UPDATE ledger_rows SET issuer_phone = '' WHERE issue_number = 3", 3},
     };
     for (const auto& c : cases) {
         ledger.reset();

@@ -227,12 +227,14 @@ TEST_F(TobaroPrint, APostcodeThatDisagreesWithItsAddressIsAWarningAndEmptyAddres
 }
 
 TEST_F(TobaroPrint, AnOrderIsIssuedOnceOnAnyPaperAndARefusalSaysHowToReissue) {
-    // Line 4 repeats the order of line 2 within the file.
+    // Line 4 repeats the order of line 2 within the file; line 5 is another order of the same
+    // customer and goods, which is no repeat: the order number decides.
     const QString orders = t.Path(QStringLiteral("b2.csv"));
     t.WriteFile(QStringLiteral("b2.csv"), Cp932(QStringLiteral("お客様管理番号,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n"
                                                              "A1,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n"
                                                              "A2,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん\r\n"
-                                                             "A1,1000001,東京都千代田区千代田1-1,佐藤 太郎,りんご\r\n")));
+                                                             "A1,1000001,東京都千代田区千代田1-1,佐藤 太郎,りんご\r\n"
+                                                             "A3,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n")));
     const QString slips = t.Path(QStringLiteral("slip.csv"));
     t.WriteFile(QStringLiteral("slip.csv"),
                 QStringLiteral("用紙,お届け先 郵便番号,お届け先 氏名\r\n%1,1000001,田中 次郎\r\n").arg(kDeliveryPaper).toUtf8());
@@ -241,7 +243,16 @@ TEST_F(TobaroPrint, AnOrderIsIssuedOnceOnAnyPaperAndARefusalSaysHowToReissue) {
     EXPECT_EQ(first.status, 1) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(orders + QStringLiteral(":4: 注文番号 A1 は 2 行目と同じです"))) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains(orders + QStringLiteral(":4: 注文番号 A1 はこの PDF の 1 ページ目に出力済みです")));
-    EXPECT_EQ(PageSizes(t.Path(QStringLiteral("first.pdf"))).size(), 3);
+    EXPECT_TRUE(first.err.contains(orders + QStringLiteral(":5: 2 行目と同じ内容です"))) << first.err.toStdString();
+    EXPECT_FALSE(first.err.contains(orders + QStringLiteral(":5: 同じ内容")));
+    EXPECT_EQ(PageSizes(t.Path(QStringLiteral("first.pdf"))).size(), 4);
+    // A later order of the same customer and goods, in a list of its own, prints as well.
+    const QString later = t.Path(QStringLiteral("later.csv"));
+    t.WriteFile(QStringLiteral("later.csv"), Cp932(QStringLiteral("お客様管理番号,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n"
+                                                                "A4,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n")));
+    const Finished another = Print({later, QStringLiteral("--pdf"), t.Path(QStringLiteral("later.pdf")), QStringLiteral("--paper"), kDeliveryPaper});
+    EXPECT_EQ(another.status, 0) << another.err.toStdString();
+    EXPECT_EQ(PageSizes(t.Path(QStringLiteral("later.pdf"))).size(), 1);
 
     // The same orders on another paper: refused, saying what was found and how to reissue.
     const QStringList again{orders, slips, QStringLiteral("--pdf"), t.Path(QStringLiteral("again.pdf")), QStringLiteral("--paper"),
@@ -251,17 +262,18 @@ TEST_F(TobaroPrint, AnOrderIsIssuedOnceOnAnyPaperAndARefusalSaysHowToReissue) {
     EXPECT_TRUE(refused.err.contains(orders + QStringLiteral(":2: 注文番号 A1 は発行済みです（発行番号 1）。印刷しませんでした。")))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(orders + QStringLiteral(":3: 注文番号 A2 は発行済みです（発行番号 2）")));
-    EXPECT_TRUE(refused.err.contains(slips + QStringLiteral(":2: 同じ内容の伝票 は発行済みです（発行番号 3）")));
+    EXPECT_TRUE(refused.err.contains(orders + QStringLiteral(":5: 注文番号 A3 は発行済みです（発行番号 3）")));
+    EXPECT_TRUE(refused.err.contains(slips + QStringLiteral(":2: 同じ内容の伝票 は発行済みです（発行番号 4）")));
     EXPECT_TRUE(refused.err.contains(QStringLiteral("「表示 → 発行台帳」で発行番号 1 の行を選び、「再発行として印刷」")));
     EXPECT_FALSE(refused.err.contains(QStringLiteral("しますか")));
     EXPECT_FALSE(QFile::exists(t.Path(QStringLiteral("again.pdf"))));
 
     const Finished skipped = Print(QStringList(again) << QStringLiteral("--skip-issued"));
     EXPECT_EQ(skipped.status, 0) << skipped.err.toStdString();
-    EXPECT_EQ(skipped.err.count(QStringLiteral("発行済みのため飛ばしました")), 4) << skipped.err.toStdString();
+    EXPECT_EQ(skipped.err.count(QStringLiteral("発行済みのため飛ばしました")), 5) << skipped.err.toStdString();
 
     const std::unique_ptr<SqlLedger> kept = SqlLedger::OpenFile(ledger);
-    EXPECT_EQ(kept->Find({}).size(), 3);
+    EXPECT_EQ(kept->Find({}).size(), 5);
     EXPECT_EQ(kept->WithOrderNumber(QStringLiteral("A1")).size(), 1);
     EXPECT_EQ(kept->WithOrderNumber(QStringLiteral("A2")).value(0).paper, kDeliveryPaper);
     EXPECT_FALSE(kept->Verify().firstBroken);
