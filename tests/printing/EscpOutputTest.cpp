@@ -346,3 +346,18 @@ TEST(EscpOutput, AnUnknownStoredMethodIsRefused) {
         }
     }
 }
+
+// Text in the printer's fonts, in bytes: down to its line with ESC J, ESC $ to the 1/60" at or
+// before it and ESC \ for the rest in 1/180", ANK as it is and kanji in kanji mode, which is left
+// before anything else; on the line of a band, after the band.
+TEST(EscpOutput, PrinterFontTextInBytes) {
+    QImage dots(40, 30, QImage::Format_Mono);
+    dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    dots.fill(0);
+    dots.setPixel(0, 5, 1);
+    const QByteArray head("\x1b@\x1bU\x01", 5);
+    EXPECT_EQ(EncodeEscpPage(dots, 180, {{7, 5, QStringLiteral("A亜")}, {3, 0, QStringLiteral("1")}}),
+              head + QByteArray("\x1b$\x01\x00" "1", 5) +
+                  QByteArray("\x1bJ\x05" "\x1b$\x00\x00" "\x1b*\x27\x01\x00" "\x80\x00\x00", 15) +
+                  QByteArray("\x1b$\x02\x00" "\x1b\\\x01\x00" "A" "\x1c&\x30\x21\x1c." "\f", 16));
+}
