@@ -31,13 +31,14 @@
 
 namespace {
 
-// The least bands of 24 rows that cover the ink.
+// The least bands of 24 rows that cover the ink (the bits that pad a row out hold anything).
 int LeastBands(const QImage& dots) {
     int bands = 0;
     for (int y = 0; y < dots.height(); ++y) {
         const uchar* line = dots.constScanLine(y);
         bool ink = false;
-        for (int i = 0; i < dots.bytesPerLine() && !ink; ++i) ink = line[i];
+        for (int i = 0; i < dots.width() / 8 && !ink; ++i) ink = line[i];
+        if (const int rest = dots.width() % 8; rest && !ink) ink = line[dots.width() / 8] & (0xff00 >> rest) & 0xff;
         if (ink) {
             ++bands;
             y += kEscpBandRows - 1;

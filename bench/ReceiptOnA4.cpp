@@ -75,6 +75,7 @@ bool WriteA4Receipt(const QString& folder) {
 void SelectBenchPaper(Session& s, const PaperEntry& paper, void (*startDate)(Session&)) {
     Controls& c = s.controls;
     s.papers = {paper};
+    s.CurrentPaperKind = paper.kind;  // as the paper selection sets it; the print runs draw by it
     c.SetItems(QStringLiteral("ComboBox3"), {paper.displayName});
     c.SetCurrentIndex(QStringLiteral("ComboBox3"), 0);
     c.SetItems(QStringLiteral("ComboBox2"), {QStringLiteral("IPAMincho")});
