@@ -39,6 +39,7 @@ void WriteOverlay(const Session& session, const EscpPage& page, const QString& n
     if (folder.isEmpty()) return;
     const QImage scan(session.appFolder + session.papers[session.SelectedPaper()].imagePath);
     ASSERT_FALSE(scan.isNull());
+    ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
     EXPECT_TRUE(OverlayOnScan(page, scan).save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
