@@ -12,6 +12,7 @@
 #include "documents/FontList.h"
 #include "documents/SavedDocument.h"
 #include "layout/PaperList.h"
+#include "layout/TimeSlots.h"
 #include "ledger/LedgerIssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptDate.h"
@@ -79,7 +80,7 @@ QString ForEachSlip(const QStringList& paths, const OrderOptions& orders,
         if (!QFileInfo(path).isFile()) return QStringLiteral("ファイル %1 がありません").arg(Shown(path));
         if (IsCsv(path)) {
             QString error;
-            const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error);
+            const std::unique_ptr<OrderReader> reader = OpenOrders(path, orders.format, orders.paper, orders.widths, &error, orders.mappings);
             if (!reader) return Shown(path) + QStringLiteral(": ") + error;
             reader->FillAddressesFrom(orders.fillFrom);
             RepeatedOrders repeated;
@@ -118,6 +119,8 @@ SlipWidths SlipWidthsOf(const Session& s) {
     }
     if (e.CONTENT1_H > 0 && paperWidth > e.CONTENT1_X)
         widths.item = std::max(1, static_cast<int>((paperWidth - e.CONTENT1_X - 4) / e.CONTENT1_H));
+    for (const TimeSlot& slot : TimeSlots())
+        if (HasTimeSlotMark(e, slot)) widths.timeSlotBoxes << QString::fromUtf8(slot.name);
     return widths;
 }
 

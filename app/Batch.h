@@ -2,6 +2,7 @@
 
 #include "base/Controls.h"
 #include "base/Dialogs.h"
+#include "app/ListMapping.h"
 #include "app/OrderRows.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
@@ -50,7 +51,7 @@ struct BatchSlip {
 BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const OrderRow& row);
 
 // How much the lines of the selected delivery paper hold: the address lines reach to the items'
-// column (or the paper's edge), the items to the paper's edge.
+// column (or the paper's edge), the items to the paper's edge; and its time slots' boxes.
 SlipWidths SlipWidthsOf(const Session& session);
 
 // How the order lists among the files are read: in the format given or the one their header
@@ -61,6 +62,7 @@ struct OrderOptions {
     QString paper;
     SlipWidths widths;
     std::shared_ptr<const PostcodeIndex> fillFrom;  // fills the rows' empty addresses; null: not
+    std::vector<ListMapping> mappings;  // the saved mappings (OpenOrders)
 };
 
 // Hands each slip of the files to `each` in order, one at a time, so that files of any length

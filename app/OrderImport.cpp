@@ -9,13 +9,15 @@
 #include <QSaveFile>
 
 bool OrderImport::Load(const QString& path, std::optional<OrderFormat> format, const QString& paper,
-                       const SlipWidths& widths, const QString& recordFolder, QString* error) {
-    const std::unique_ptr<OrderReader> reader = OpenOrders(path, format, paper, widths, error);
+                       const SlipWidths& widths, const QString& recordFolder, QString* error,
+                       const std::vector<ListMapping>& mappings) {
+    const std::unique_ptr<OrderReader> reader = OpenOrders(path, format, paper, widths, error, mappings);
     if (!reader) return false;
     path_ = path;
     recordFolder_ = recordFolder;
     sha256_ = FileSha256(path);
     format_ = reader->Format();
+    formatName_ = reader->FormatName();
     columns_ = reader->Columns();
     rows_.clear();
     printedLines_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Batch.h"
+#include "app/ListMapping.h"
 #include "app/OrderRows.h"
 
 #include <QString>
@@ -27,13 +28,15 @@ public:
     // Reads the whole list (it is shown as a table); rows this file has printed before are left
     // out and counted in Skipped(). False with the reason in *error when the file cannot be read.
     // Rows that repeat an earlier row of the file (its order number or its whole slip) are noted.
+    // A header one of the saved `mappings` was made for is read by it (see OpenOrders).
     bool Load(const QString& path, std::optional<OrderFormat> format, const QString& paper, const SlipWidths& widths,
-              const QString& recordFolder, QString* error);
+              const QString& recordFolder, QString* error, const std::vector<ListMapping>& mappings = {});
     // The rows read next have their empty addresses filled from their postcodes; null: not.
     void FillAddressesFrom(std::shared_ptr<const PostcodeIndex> postcodes) { fillFrom_ = std::move(postcodes); }
 
     const QString& Path() const { return path_; }
     OrderFormat Format() const { return format_; }
+    const QString& FormatName() const { return formatName_; }
     int Skipped() const { return skipped_; }
     QVector<ImportedRow>& Rows() { return rows_; }
     const QVector<ImportedRow>& Rows() const { return rows_; }
@@ -56,6 +59,7 @@ private:
     QString recordFolder_;
     QString sha256_;
     OrderFormat format_ = OrderFormat::Captions;
+    QString formatName_;
     std::shared_ptr<const CsvColumns> columns_;
     std::shared_ptr<const PostcodeIndex> fillFrom_;
     QVector<ImportedRow> rows_;

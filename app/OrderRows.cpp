@@ -1,5 +1,6 @@
 #include "app/OrderRows.h"
 
+#include "app/ListMapping.h"
 #include "app/OrderFixUps.h"
 #include "app/ShopOrders.h"
 #include "base/TextHelpers.h"
@@ -13,12 +14,12 @@ namespace {
 
 // The B2 exchange layout's time slot codes: the set in use and the one before it (12-14時 and
 // 20-21時 until 2017). Printed forms carry the slots in use.
-struct TimeSlot {
+struct B2Slot {
     const char* code;
     const char* name;
     bool current;
 };
-const TimeSlot kTimeSlots[] = {
+const B2Slot kB2Slots[] = {
     {"0812", "午前中", true},       {"1416", "14-16時", true},      {"1618", "16-18時", true},
     {"1820", "18-20時", true},      {"1921", "19-21時", true},      {"0010", "午前10時まで", true},
     {"0017", "午後5時まで", true}, {"1214", "12-14時", false}, {"2021", "20-21時", false},
@@ -121,20 +122,12 @@ private:
         else
             Refuse(row, QStringLiteral("お届け予定日「%1」は日付ではありません").arg(day));
     }
-    // The form's time slot is a box for "指定なし" only: a slot is written on it by hand.
-    static void SetTimeSlot(SlipValues& slip, OrderRow& row, const QString& code) {
-        if (code.isEmpty()) {
-            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("0"));
-            return;
-        }
-        for (const TimeSlot& slot : kTimeSlots) {
+    void SetTimeSlot(SlipValues& slip, OrderRow& row, const QString& code) const {
+        if (code.isEmpty()) return SetSlipTimeSlot(slip, row, {}, widths_);
+        for (const B2Slot& slot : kB2Slots) {
             if (code != QLatin1String(slot.code)) continue;
-            row.timeSlot = QString::fromUtf8(slot.name);
-            slip.Set(QStringLiteral("時間帯指定"), QStringLiteral("1"));
-            row.notes << (slot.current
-                              ? QStringLiteral("時間帯「%1」は印字されません (手で記入してください)").arg(row.timeSlot)
-                              : QStringLiteral("時間帯「%1」は今はない区分で、用紙にありません").arg(row.timeSlot));
-            return;
+            return SetSlipTimeSlot(slip, row, QString::fromUtf8(slot.name), widths_,
+                                   slot.current ? SlotEra::Current : SlotEra::Old);
         }
         Refuse(row, QStringLiteral("配達時間帯「%1」は分かりません").arg(code));
     }
@@ -255,6 +248,7 @@ QString OrderFormatName(OrderFormat format) {
     case OrderFormat::Sagawa: return QStringLiteral("佐川 e飛伝Ⅲ 標準CSV");
     case OrderFormat::Yupack: return QStringLiteral("ゆうパックプリントR 取込データ");
     case OrderFormat::NextEngine: return QStringLiteral("ネクストエンジン 汎用受注CSV");
+    case OrderFormat::Mapped: return QStringLiteral("保存した対応付け");
     case OrderFormat::Captions: break;
     }
     return QStringLiteral("Tobaro_RH の伝票CSV");
@@ -284,7 +278,8 @@ OrderFormat RecognizeOrderFormat(const QStringList& header) {
 }
 
 std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<OrderFormat> format, const QString& paper,
-                                        const SlipWidths& widths, QString* error) {
+                                        const SlipWidths& widths, QString* error,
+                                        const std::vector<ListMapping>& mappings) {
     std::unique_ptr<CsvRecordReader> records = CsvRecordReader::Open(path, error);
     if (!records) return nullptr;
     const std::optional<CsvRecord> header = records->Next();
@@ -296,14 +291,25 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
         *error = QStringLiteral("%1行目: %2").arg(header->line).arg(header->refusal);
         return nullptr;
     }
-    const OrderFormat chosen = format.value_or(RecognizeOrderFormat(header->fields));
+    std::optional<ListMapping> mapping;
+    if (format == OrderFormat::Mapped && !mappings.empty()) mapping = mappings.front();
+    else if (!format) mapping = MappingForHeader(mappings, header->fields);
+    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format.value_or(RecognizeOrderFormat(header->fields));
     const auto lacking = [&](const QStringList& required) {
         const QStringList missing = Header(header->fields).Missing(required);
+        const QString name = mapping ? QStringLiteral("対応付け「%1」").arg(mapping->name) : OrderFormatName(chosen);
         if (!missing.isEmpty())
-            *error = QStringLiteral("%1の見出しに「%2」がありません").arg(OrderFormatName(chosen), missing.join(QStringLiteral("」「")));
+            *error = QStringLiteral("%1の見出しに「%2」がありません").arg(name, missing.join(QStringLiteral("」「")));
         return !missing.isEmpty();
     };
     switch (chosen) {
+    case OrderFormat::Mapped:
+        if (!mapping) {
+            *error = QStringLiteral("対応付けが選ばれていません");
+            return nullptr;
+        }
+        if (lacking(MappedRequired(*mapping))) return nullptr;
+        return MappedOrders({std::move(records), header->fields, paper, widths}, std::move(*mapping));
     case OrderFormat::B2:
         if (lacking(B2Orders::Required())) return nullptr;
         return std::make_unique<B2Orders>(std::move(records), header->fields, paper, widths);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/NumberText.h"
+#include "delivery/TimeSlotChoice.h"
 #include "documents/CompanyRecords.h"
 #include "documents/FontList.h"
 #include "printing/PrinterSelection.h"
@@ -10,6 +11,8 @@
 #include "session/LoadLayout.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,11 @@ void ApplyLayoutSwitches(Session& s) {
     ShowGroup(s, {"Label39", "Edit34", "Button89"}, "Button43", d.TO_POD == 1);
     ShowGroup(s, {"Label38", "Label41", "CheckBox4"}, nullptr, d.CHECKBOX1 == 1);
     if (s.DeveloperMode) s.controls.SetVisible(QStringLiteral("Button42"), false);
+    // The slot list only where the form has boxes for slots: elsewhere every slot is written by hand.
+    const std::vector<TimeSlot>& all = TimeSlots();
+    s.controls.SetVisible(kTimeSlotList, std::any_of(all.begin(), all.end(), [&d](const TimeSlot& slot) {
+                              return HasTimeSlotMark(d, slot);
+                          }));
     ShowGroup(s, {"Label46", "Edit36"}, "Button59", d.QUANTITY == 1);
     SetCheckedAndRun(s, "CheckBox5", d.SHIPPER != 0, ShipperPrintToggled);
 }

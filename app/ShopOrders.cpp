@@ -5,6 +5,7 @@
 
 #include "app/OrderFixUps.h"
 #include "base/TextHelpers.h"
+#include "layout/TimeSlots.h"
 
 #include <QRegularExpression>
 
@@ -106,13 +107,26 @@ const QStringList& SlipCaptions() {
         QStringLiteral("品名 １"), QStringLiteral("品名 ２"), QStringLiteral("品名 ３"), QStringLiteral("品名 ４"),
         QStringLiteral("数量"), QStringLiteral("代引金額"), QStringLiteral("発送元 印字する"),
         QStringLiteral("発送元 郵便番号"), QStringLiteral("発送元 住所１"), QStringLiteral("発送元 住所２"),
-        QStringLiteral("発送元 氏名"), QStringLiteral("発送元 電話番号")};
+        QStringLiteral("発送元 氏名"), QStringLiteral("発送元 電話番号"), QStringLiteral("時間帯")};
     return captions;
 }
 
 std::shared_ptr<const CsvColumns> SlipColumns() {
     static const auto columns = std::make_shared<const CsvColumns>(ColumnsOf(SlipCaptions()));
     return columns;
+}
+
+void SetSlipTimeSlot(SlipValues& slip, OrderRow& row, const QString& slot, const SlipWidths& paper,
+                     SlotEra era) {
+    slip.Set(QStringLiteral("時間帯指定"), slot.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    if (slot.isEmpty()) return;
+    row.timeSlot = slot;
+    const std::optional<TimeSlot> listed = TimeSlotNamed(slot);
+    if (listed) slip.Set(QStringLiteral("時間帯"), QString::fromUtf8(listed->name));
+    if (listed && paper.timeSlotBoxes.contains(QString::fromUtf8(listed->name))) return;
+    row.notes << (era == SlotEra::Current
+                      ? QStringLiteral("時間帯「%1」は印字されません (手で記入してください)").arg(slot)
+                      : QStringLiteral("時間帯「%1」は今はない区分で、用紙にありません").arg(slot));
 }
 
 QString Unquoted(const QString& text) { return text.startsWith(u'\'') ? text.mid(1) : text; }
@@ -163,11 +177,10 @@ std::optional<QDate> ListDate(const QString& cell) {
     return date;
 }
 
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key) {
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& name) {
     std::optional<CsvRecord> first = records.Next();
     if (!first) return std::nullopt;
-    const QString name = QString::fromUtf8(key);
-    const QString number = header.Cell(first->fields, name);
+    const QString number = name.isEmpty() ? QString() : header.Cell(first->fields, name);
     std::vector<CsvRecord> order;
     order.push_back(std::move(*first));
     // A record the file's syntax breaks ends its order: what follows it cannot be trusted to belong.
@@ -211,7 +224,6 @@ void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& 
     if (const std::optional<QDate> day = ListDate(order.shippingDay))
         slip.Set(QStringLiteral("出荷日"), day->toString(QStringLiteral("yyyy/MM/dd")));
 
-    // The form's time slot is a box for "指定なし" only: a slot is written on it by hand.
     QString slot = order.timeSlotCode.trimmed();
     if (order.slotCodes && !slot.isEmpty()) {
         slot = ToHalfWidth(slot);
@@ -224,11 +236,7 @@ void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& 
     } else if (slot == QStringLiteral("指定なし") || slot == QStringLiteral("なし")) {
         slot.clear();
     }
-    slip.Set(QStringLiteral("時間帯指定"), slot.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    if (!slot.isEmpty()) {
-        row.timeSlot = slot;
-        row.notes << QStringLiteral("時間帯「%1」は印字されません (手で記入してください)").arg(slot);
-    }
+    SetSlipTimeSlot(slip, row, slot, widths);
 
     if (!order.shipperName.isEmpty()) {
         slip.Set(QStringLiteral("発送元 印字する"), QStringLiteral("1"));

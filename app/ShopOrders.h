@@ -69,6 +69,14 @@ private:
     QStringList values_;
 };
 
+// A slot a carrier has given up still comes in old lists; forms printed since have no box for it.
+enum class SlotEra { Current, Old };
+// The row's time slot as the list names it (empty: none) on the slip: "時間帯指定", and the page's
+// slot when it is one of the list. A slot the paper has no box for is written by hand, and the
+// row says so.
+void SetSlipTimeSlot(SlipValues& slip, OrderRow& row, const QString& slot, const SlipWidths& paper,
+                     SlotEra era = SlotEra::Current);
+
 // A cell without the leading apostrophe a spreadsheet keeps to mark it as text.
 QString Unquoted(const QString& text);
 
@@ -169,7 +177,11 @@ std::optional<QDate> ListDate(const QString& cell);
 
 // The records of one order: the first, and the rows after it that carry the same value under
 // `key` (a list with a row per item). Nothing at the end of the file.
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key);
+// An empty key: each record is an order.
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& key);
+inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key) {
+    return NextOrder(records, header, QString::fromUtf8(key));
+}
 
 // The readers beside B2 and Shopify, each in its file: the columns it cannot do without, and the
 // reader over a list whose header has them.
@@ -181,3 +193,6 @@ QStringList YupackRequired();
 std::unique_ptr<OrderReader> YupackOrders(ShopList list);
 QStringList NextEngineRequired();
 std::unique_ptr<OrderReader> NextEngineOrders(ShopList list);
+// A list read by a saved mapping: its columns are those picked.
+QStringList MappedRequired(const ListMapping& mapping);
+std::unique_ptr<OrderReader> MappedOrders(ShopList list, ListMapping mapping);

@@ -9,7 +9,9 @@ target_sources(tobaro_core PRIVATE
   app/LedgerActions.cpp app/LedgerActions.h
   app/LedgerCheck.cpp app/LedgerCheck.h
   app/LedgerStartUp.cpp app/LedgerStartUp.h
+  app/ListMapping.cpp app/ListMapping.h
   app/MakerInfo.cpp app/MakerInfo.h
+  app/MappedOrders.cpp
   app/NextEngineOrders.cpp
   app/OrderFixUps.cpp app/OrderFixUps.h
   app/OrderImport.cpp app/OrderImport.h

@@ -2,6 +2,7 @@
 
 #include "base/TextHelpers.h"
 #include "delivery/DeliveryPostcodes.h"
+#include "delivery/TimeSlotChoice.h"
 #include "render/Primitives.h"
 #include "session/PaperImage.h"
 #include "session/ReissueMark.h"
@@ -109,8 +110,14 @@ void PlaceDesiredDate(Session& s) {
 
 void PlaceTimeSlotMark(Session& s) {
     const DeliveryElement& e = s.delivery;
-    if (e.CHECKBOX1 != 0 && s.controls.Checked(QStringLiteral("CheckBox4")))
-        DrawCharCentredAt(s.render, kCheckMark, e.CHECKBOX1_X, e.CHECKBOX1_Y, e.CHECKBOX1_H);
+    if (s.controls.Checked(kNoTimeSlotBox)) {
+        if (e.CHECKBOX1 != 0) DrawCharCentredAt(s.render, kCheckMark, e.CHECKBOX1_X, e.CHECKBOX1_Y, e.CHECKBOX1_H);
+        return;
+    }
+    // A slot the form has no box for is written by hand, as every slot was before forms had boxes.
+    const std::optional<TimeSlot> slot = ChosenTimeSlot(s.controls);
+    if (slot && HasTimeSlotMark(e, *slot))
+        DrawCharCentredAt(s.render, kCheckMark, e.*slot->x, e.*slot->y, e.TIMESLOT_H != 0 ? e.TIMESLOT_H : e.CHECKBOX1_H);
 }
 
 void PlaceCashOnDelivery(Session& s) {

@@ -27,7 +27,9 @@ void PlaceRecipientName(Session& session);
 void PlaceContents(Session& session);  // the four lines, in order
 void PlaceShippingDate(Session& session);
 void PlaceDesiredDate(Session& session);
-void PlaceTimeSlotMark(Session& session);  // a check mark while "指定なし" is checked
+// A check mark in the box of "指定なし" while it is checked, else in the chosen slot's box when the
+// form has one.
+void PlaceTimeSlotMark(Session& session);
 // Right-aligned in six or seven boxes, commas left out; an amount longer than its boxes is
 // reported and drawn as hyphens. InputError when the field holds more than a number.
 void PlaceCashOnDelivery(Session& session);

@@ -2,6 +2,7 @@
 
 #include "base/TextHelpers.h"
 #include "delivery/DeliveryChain.h"
+#include "delivery/TimeSlotChoice.h"
 #include "session/Session.h"
 
 namespace {
@@ -86,7 +87,8 @@ void ClearDeliveryInputs(Session& s) {
         c.SetText(QString::fromLatin1(field), {});
     ShowShippingDate(s);
     for (const char* field : {"Edit32", "Edit33", "Edit34", "Edit36"}) c.SetText(QString::fromLatin1(field), {});
-    c.SetChecked(QStringLiteral("CheckBox4"), true);
+    c.SetChecked(kNoTimeSlotBox, true);
+    c.SetCurrentIndex(kTimeSlotList, 0);
     PreviewDeliverySlip(s);
     s.SetStatus(QStringLiteral("配送伝票の全入力欄をクリアしました"));
 }

@@ -3,4 +3,5 @@ target_sources(tobaro_core PRIVATE
   delivery/DeliveryDates.cpp delivery/DeliveryDates.h
   delivery/DeliveryHandlers.cpp delivery/DeliveryHandlers.h
   delivery/DeliveryPostcodes.cpp delivery/DeliveryPostcodes.h
+  delivery/TimeSlotChoice.cpp delivery/TimeSlotChoice.h
 )

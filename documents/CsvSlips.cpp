@@ -3,6 +3,7 @@
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"
 #include "layout/PaperList.h"
+#include "layout/TimeSlots.h"
 #include "receipt/AmountText.h"
 #include "receipt/Tax.h"
 #include "session/Session.h"
@@ -74,6 +75,12 @@ std::optional<QString> DocumentValue(const CsvField& field, const QString& cell)
         if (off.contains(cell.trimmed())) return QStringLiteral("0");
         return std::nullopt;
     }
+    case CsvCell::TimeSlot: {
+        if (cell.trimmed() == kNoTimeSlot) return kNoTimeSlot;
+        const std::optional<::TimeSlot> slot = TimeSlotNamed(cell);
+        if (!slot) return std::nullopt;
+        return QString::fromUtf8(slot->name);
+    }
     }
     return std::nullopt;
 }
@@ -89,6 +96,9 @@ QString Refusal(const CsvField& field, const QString& cell) {
     case CsvCell::MonthDay: return notA("月日");
     case CsvCell::Flag:
         return QStringLiteral("「%1」の「%2」は 1 でも 0 でもありません").arg(field.caption, cell.trimmed());
+    case CsvCell::TimeSlot:
+        return QStringLiteral("「%1」の「%2」は選べる時間帯 (%3) のどれでもありません")
+            .arg(field.caption, cell.trimmed(), TimeSlotChoices().join(QStringLiteral("、")));
     case CsvCell::Text: break;
     }
     return QStringLiteral("「%1」に改行は入れられません").arg(field.caption);
@@ -181,6 +191,7 @@ const QVector<CsvField>& CsvFields() {
         {QStringLiteral("発送元 住所２"), d, 21, Text},
         {QStringLiteral("発送元 氏名"), d, 22, Text},
         {QStringLiteral("発送元 電話番号"), d, 23, Text},
+        {QStringLiteral("時間帯"), d, 24, TimeSlot},
     };
     return fields;
 }
@@ -230,7 +241,8 @@ QStringList DocumentLinesOfRow(const Session& session, const QStringList& pageDo
             *refusal = Refusal(*field, row[column]);
             return {};
         }
-        if (field->line > lines.size()) continue;
+        // A line the page's document writes only when it holds something (the time slot).
+        while (lines.size() < field->line) lines << QString();
         lines[field->line - 1] = *value;
     }
     if (session.CurrentPaperKind == PaperKind::Receipt) SplitAmountAsThePreviewDoes(session, lines);

@@ -25,7 +25,8 @@ CsvTable ReadCsvFile(const QString& path);
 // What a column holds. A number's digits go into the slip as written, in half or full width, as
 // if typed; only the thousands commas, which the fields do not keep, are taken out. The tax
 // rates and amounts, which the window reads in half width only, take their digits in half width.
-enum class CsvCell { Text, Number, HalfWidthNumber, Date, MonthDay, Flag };
+// A time slot is one of the page's list, in any wording the list understands ("14時～16時").
+enum class CsvCell { Text, Number, HalfWidthNumber, Date, MonthDay, Flag, TimeSlot };
 
 // A field of the saved document that a column fills, named by the window's captions.
 struct CsvField {

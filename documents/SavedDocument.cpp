@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"
+#include "delivery/TimeSlotChoice.h"
 #include "documents/ChoiceLine.h"
 #include "layout/PaperList.h"
 #include "receipt/ReceiptDate.h"
@@ -18,7 +19,6 @@ namespace {
 const QString kEra = QStringLiteral("CheckBox3");
 const QString kReducedRate = QStringLiteral("CheckBox11");  // "あり"
 const QString kReducedOnly = QStringLiteral("CheckBox12");  // "のみ"
-const QString kNoTimeSlot = QStringLiteral("CheckBox4");    // "指定なし"
 const QString kShipperPrinted = QStringLiteral("CheckBox5");
 const QString kPayment = QStringLiteral("ComboBox5");       // "支払方法", on line 16 unless "現金"
 
@@ -104,7 +104,10 @@ void ReadDeliveryLines(Session& s, const DocumentLines& doc) {
     const QString desired = doc.Line(4);
     c.SetText(QStringLiteral("Edit32"), MonthFromDateText(desired));
     c.SetText(QStringLiteral("Edit33"), DayFromDateText(desired));
-    c.SetChecked(kNoTimeSlot, doc.Line(5) == QStringLiteral("0"));
+    c.SetChecked(kNoTimeSlotBox, doc.Line(5) == QStringLiteral("0"));
+    // The slot of the list on line 24 (older documents have none: "指定なし"); a slot clears the box.
+    SetChoiceFromLine(c, kTimeSlotList, doc.All(), 23);
+    if (ChosenTimeSlot(c)) c.SetChecked(kNoTimeSlotBox, false);
     // Quantity and cash on delivery are filled also while the layout hides them.
     SetFields(s, doc, 6,
               {"Edit19", "Edit21", "Edit22", "Edit23", "Edit24", "Edit20", "Edit25", "Edit26", "Edit27", "Edit28",
@@ -135,13 +138,13 @@ QStringList DeliveryDocumentLines(const Session& s, HiddenAmounts hidden) {
     QStringList lines{c.Text(QStringLiteral("ComboBox3")), PaperKind::Delivery,
                       Text(s, "Edit29") + u'年' + Text(s, "Edit30") + u'月' + Text(s, "Edit31") + u'日',
                       Text(s, "Edit32") + u'月' + Text(s, "Edit33") + u'日',
-                      c.Checked(kNoTimeSlot) ? QStringLiteral("0") : QStringLiteral("1")};
+                      c.Checked(kNoTimeSlotBox) ? QStringLiteral("0") : QStringLiteral("1")};
     for (const char* field : {"Edit19", "Edit21", "Edit22", "Edit23", "Edit24", "Edit20", "Edit25", "Edit26", "Edit27",
                               "Edit28"})
         lines << Text(s, field);
     lines << shown("Edit36") << shown("Edit34") << (c.Checked(kShipperPrinted) ? QStringLiteral("1") : QStringLiteral("0"));
     for (const char* field : {"Edit37", "Edit39", "Edit40", "Edit41", "Edit38"}) lines << Text(s, field);
-    return lines;
+    return lines << ChoiceLine(c, kTimeSlotList);
 }
 
 void WriteReceiptDocument(Session& s, const QString& path) {

@@ -145,4 +145,23 @@ struct DeliveryElement {
     // Optional: the top-left corner of a reissue's "再発行" mark; both 0 when the layout has none.
     double REISSUE_X = 0;
     double REISSUE_Y = 0;
+    // Optional: the time slots' boxes (layout/TimeSlots.h), the middle of each box; both 0 when the
+    // form has no box for the slot. The mark's height is TIMESLOT_H, else that of "指定なし".
+    double TIMESLOT_H = 0;
+    double TIMESLOT_0812_X = 0;
+    double TIMESLOT_0812_Y = 0;
+    double TIMESLOT_1214_X = 0;
+    double TIMESLOT_1214_Y = 0;
+    double TIMESLOT_1416_X = 0;
+    double TIMESLOT_1416_Y = 0;
+    double TIMESLOT_1618_X = 0;
+    double TIMESLOT_1618_Y = 0;
+    double TIMESLOT_1820_X = 0;
+    double TIMESLOT_1820_Y = 0;
+    double TIMESLOT_1821_X = 0;
+    double TIMESLOT_1821_Y = 0;
+    double TIMESLOT_1921_X = 0;
+    double TIMESLOT_1921_Y = 0;
+    double TIMESLOT_2021_X = 0;
+    double TIMESLOT_2021_Y = 0;
 };

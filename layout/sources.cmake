@@ -8,4 +8,5 @@ target_sources(tobaro_core PRIVATE
   layout/PaperList.cpp layout/PaperList.h
   layout/ReceiptElement.h
   layout/ReceiptKeys.cpp layout/ReceiptKeys.h
+  layout/TimeSlots.cpp layout/TimeSlots.h
 )

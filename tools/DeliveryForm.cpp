@@ -174,6 +174,9 @@ void TimeSlot(const Scale& s, FormSheet& sheet, LayoutFile& f) {
     Caption(s, sheet, s.R(kSplit, 27, 136, 40), {QStringLiteral("時間帯"), QStringLiteral("指定")}, s.H(3));
     const QStringList captions = {QStringLiteral("指定なし"), QStringLiteral("午前中"), QStringLiteral("14-16時"),
                                QStringLiteral("16-18時"), QStringLiteral("18-20時"), QStringLiteral("19-21時")};
+    // The slots' codes in the keys, after "指定なし"; the same carriers' set as the captions.
+    const QStringList codes = {QStringLiteral("0812"), QStringLiteral("1416"), QStringLiteral("1618"),
+                               QStringLiteral("1820"), QStringLiteral("1921")};
     const double columns[] = {s.X(138.5), s.X(151.5), s.X(164)};
     const double rows[] = {s.Y(30.5), s.Y(36.5)};
     const double tick = s.X(3);
@@ -188,6 +191,12 @@ void TimeSlot(const Scale& s, FormSheet& sheet, LayoutFile& f) {
     f.Key(QStringLiteral("CHECKBOX1-H"), s.H(3));
     f.Key(QStringLiteral("CHECKBOX1-X"), columns[0]);
     f.Key(QStringLiteral("CHECKBOX1-Y"), rows[0]);
+    f.Comment(QStringLiteral("時間帯：選んだ時間帯の四角の中央にチェックを印字（四角のない時間帯は手で記入）"));
+    f.Key(QStringLiteral("TIMESLOT-H"), s.H(3));
+    for (int i = 1; i < captions.size(); ++i) {
+        f.Key(QStringLiteral("TIMESLOT-%1-X").arg(codes[i - 1]), columns[i % 3]);
+        f.Key(QStringLiteral("TIMESLOT-%1-Y").arg(codes[i - 1]), rows[i / 3]);
+    }
     f.Blank();
 }
 

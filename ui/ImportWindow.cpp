@@ -203,7 +203,7 @@ void ImportWindow::UpdateSummary() {
         printed += r.printed;
     }
     QString text = QStringLiteral("%1：%2 件（選択 %3 件、エラー %4 件、印刷済 %5 件）")
-                       .arg(OrderFormatName(import_.Format()))
+                       .arg(import_.FormatName())
                        .arg(import_.Rows().size())
                        .arg(checked)
                        .arg(errors)

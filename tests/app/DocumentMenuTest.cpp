@@ -248,6 +248,40 @@ TEST_F(Documents, DeliverySlipRoundTripWithHiddenFieldsAndCharactersOutsideTheCo
     EXPECT_EQ(c.Text("Edit36"), "");
 }
 
+// The slot chosen in the list is kept on a line after the fixed ones; a document without it (as
+// every older one) opens as "指定なし", or as a slot written by hand when its line 5 says so.
+TEST_F(Documents, TheTimeSlotIsKeptOnALineOfItsOwnAndOlderDocumentsOpenWithoutOne) {
+    Choose(2);
+    c.SetText("Edit24", QStringLiteral("佐藤"));
+    c.Activate("ComboBox6", int(c.Items("ComboBox6").indexOf(QStringLiteral("14-16時"))));
+    EXPECT_FALSE(c.Checked("CheckBox4"));
+    const QString slot = SaveAs(QStringLiteral("slot.txt"));
+    const QStringList lines = Read(slot);
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_EQ(lines[4], "1");
+    EXPECT_EQ(lines[23], "14-16時");
+
+    c.Activate("ComboBox6", 0);
+    EXPECT_TRUE(c.Checked("CheckBox4"));
+    EXPECT_EQ(Read(SaveAs(QStringLiteral("none.txt"))).size(), 23);  // as older programs wrote it
+
+    Open(slot);
+    EXPECT_EQ(c.Text("ComboBox6"), "14-16時");
+    EXPECT_FALSE(c.Checked("CheckBox4"));
+    QStringList older = lines.mid(0, 23);
+    t.WriteFile("older.txt", Cp932(older.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    Open(t.Path("older.txt"));
+    EXPECT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(c.Text("ComboBox6"), "指定なし");
+    EXPECT_FALSE(c.Checked("CheckBox4"));  // line 5 "1": written by hand
+    older[4] = "0";
+    t.WriteFile("older.txt", Cp932(older.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    Open(slot);
+    Open(t.Path("older.txt"));
+    EXPECT_EQ(c.Text("ComboBox6"), "指定なし");
+    EXPECT_TRUE(c.Checked("CheckBox4"));
+}
+
 TEST_F(Documents, ProposedNamesHoldNoPathSeparators) {
     Set({{"Edit16", QStringLiteral("株式会社サンプル")}, {"Edit2", QStringLiteral("山田")},
          {"Edit1", QStringLiteral("\\12,345-")}});

@@ -31,7 +31,7 @@ struct PaperSelection : ::testing::Test {
         Layout("forms/ra.txt", "[VENDOR],1\r\n[NAME],0\r\n[INVOICENO],1\r\n[GTAXRATE-V],8.5\r\n[ERA],1\r\n");
         Layout("forms/rb.txt", "[VENDOR],0\r\n[RTAXRATE-V],0\r\n");
         Layout("forms/da.txt", "[TO-POD],1\r\n[CHECKBOX1],1\r\n[QUANTITY],1\r\n[SHIPPER],1\r\n");
-        Layout("forms/db.txt", "[TO-POD],2\r\n[SHIPPER],0\r\n");
+        Layout("forms/db.txt", "[TO-POD],2\r\n[SHIPPER],0\r\n[TIMESLOT-1416-X],150\r\n[TIMESLOT-1416-Y],36\r\n");
         PutLedger(t.dir.path());
         port.printers = {{QStringLiteral("P1"), FakePrinterPort::A4()}};
         port.current = QStringLiteral("P1");
@@ -60,7 +60,7 @@ struct PaperSelection : ::testing::Test {
 };
 
 const QStringList kDeliveryControls = {"Label39", "Edit34", "Button89", "Button43", "Label38", "Label41",
-                                       "CheckBox4", "Button42", "Label46", "Edit36", "Button59"};
+                                       "CheckBox4", "Button42", "Label46", "Edit36", "Button59", "ComboBox6"};
 
 TEST_F(PaperSelection, StartUpSelectsTheFirstPaperWithItsSwitches) {
     Start();
@@ -124,11 +124,11 @@ TEST_F(PaperSelection, DeliveryControlsFollowTheLayoutAndDeveloperMode) {
         QStringList shown;
     } cases[] = {
         {false, 2, {"Label39", "Edit34", "Button89", "Label38", "Label41", "CheckBox4", "Label46", "Edit36"}},
-        {false, 3, {}},
+        {false, 3, {"ComboBox6"}},  // the slot list where the form has a slot's box
         {true, 2,
          {"Label39", "Edit34", "Button89", "Button43", "Label38", "Label41", "CheckBox4", "Label46", "Edit36",
           "Button59"}},
-        {true, 3, {}},
+        {true, 3, {"ComboBox6"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "developer " << k.developer << " paper " << k.paper);

@@ -5,6 +5,7 @@
 #include "layout/LayoutSyntax.h"
 #include "layout/PaperList.h"
 #include "layout/ReceiptKeys.h"
+#include "layout/TimeSlots.h"
 #include "render/Units.h"
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -246,6 +248,8 @@ TEST(SampleForms, DeliveryLayoutsGiveEveryKeyAndOneHasSixAmountBoxes) {
             if (sixBoxes && k.key == QLatin1String("[TO-POD-X7]")) continue;
             // The reissue mark's place is optional: the sample forms leave it at its default.
             if (k.key.startsWith(QLatin1String("[REISSUE-"))) continue;
+            // Slots have keys where the form prints their boxes (checked on the scans below).
+            if (k.key.startsWith(QLatin1String("[TIMESLOT-")) && k.key != QLatin1String("[TIMESLOT-H]")) continue;
             EXPECT_TRUE(d.keys.contains(k.key)) << k.key.toStdString();
         }
         for (double sw : {d.layout.TO_POD, d.layout.SHIPPER, d.layout.CHECKBOX1, d.layout.QUANTITY}) EXPECT_EQ(sw, 1);
@@ -364,13 +368,29 @@ TEST(SampleForms, DeliveryPositionsFallOnTheirPrintedBoxesAndLines) {
             EXPECT_TRUE(scan.Ink(D((x3 + x4) / 2), D(y)));
         }
 
-        // The tick box "指定なし" surrounds the check mark's middle.
-        const int tickX = D(e.CHECKBOX1_X);
-        const int tickY = D(e.CHECKBOX1_Y);
-        EXPECT_FALSE(scan.Ink(tickX, tickY));
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const int reach = scan.ReachInk(tickX, tickY, dx, dy, D(e.CHECKBOX1_H));
-            EXPECT_GE(reach, D(e.CHECKBOX1_H / 4));
+        // The tick boxes of "指定なし" and of the slots the form prints surround their marks' middles.
+        std::vector<std::tuple<QString, double, double>> ticks{{kNoTimeSlot, e.CHECKBOX1_X, e.CHECKBOX1_Y}};
+        QStringList keyed;
+        for (const TimeSlot& slot : TimeSlots()) {
+            if (!HasTimeSlotMark(e, slot)) continue;
+            keyed << QString::fromUtf8(slot.name);
+            ticks.emplace_back(QString::fromUtf8(slot.name), e.*slot.x, e.*slot.y);
+        }
+        EXPECT_EQ(keyed, QStringList({"午前中", "14-16時", "16-18時", "18-20時", "19-21時"}));
+        EXPECT_EQ(e.TIMESLOT_H, e.CHECKBOX1_H);
+        for (const auto& [name, x, y] : ticks) {
+            SCOPED_TRACE(name.toStdString());
+            const int tickX = D(x);
+            const int tickY = D(y);
+            EXPECT_FALSE(scan.Ink(tickX, tickY));
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int reach = scan.ReachInk(tickX, tickY, dx, dy, D(e.CHECKBOX1_H));
+                EXPECT_GE(reach, D(e.CHECKBOX1_H / 4));
+                // The box is the mark's, not a neighbour's: the same distance to each side.
+                EXPECT_NEAR(reach, scan.ReachInk(tickX, tickY, -dx, -dy, D(e.CHECKBOX1_H)), 2);
+            }
+            // Its caption follows at its right.
+            EXPECT_TRUE(scan.InkIn(tickX + D(e.CHECKBOX1_H / 2 + 0.6), tickY - 3, tickX + D(e.CHECKBOX1_H / 2 + 6), tickY + 3));
         }
 
         struct Line {

@@ -204,3 +204,68 @@ TEST(OrderFixUps, WritesOutExponentFormsThatKeepEveryDigitAndTellsOfTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each carrier's slot codes (B2 0812..., e飛伝Ⅲ 01..., ゆうプリR 51..., ネクストエンジン's words) come down
+// to the page's slots; a slot the paper has a box for prints without a note, any other is written
+// by hand and the row says so, and an unknown code refuses the row by its column.
+TEST(ShopOrders, EachCarriersSlotCodesNameThePagesSlots) {
+    const SlipWidths twoBoxes{25, 12, {QStringLiteral("午前中"), QStringLiteral("14-16時")}};
+    const struct {
+        OrderFormat format;
+        const char* header;  // the slot's column last
+        const char* before;  // the row's cells before the slot's
+        std::vector<std::pair<const char*, const char*>> codes;  // code, slot ("" none, "?" refused)
+    } lists[] = {
+        {OrderFormat::B2, "お届け先郵便番号,お届け先住所,お届け先名,配達時間帯", "1000001,東京都千代田区千代田1-1,佐藤,",
+         {{"0812", "午前中"}, {"1416", "14-16時"}, {"1618", "16-18時"}, {"1820", "18-20時"}, {"1921", "19-21時"},
+          {"1214", "12-14時"}, {"2021", "20-21時"}, {"0010", ""}, {"", ""}, {"1300", "?"}}},
+        {OrderFormat::Sagawa, "お届け先郵便番号,お届け先住所１,お届け先名称１,配達指定時間帯", "1000001,東京都千代田区千代田1-1,佐藤,",
+         {{"01", "午前中"}, {"1", "午前中"}, {"12", "12-14時"}, {"14", "14-16時"}, {"16", "16-18時"}, {"18", "18-20時"},
+          {"19", "19-21時"}, {"04", "18-21時"}, {"99", "?"}}},
+        {OrderFormat::Yupack, "お届け先 郵便番号,お届け先 住所1,お届け先 名称1,配達希望時間帯", "1000001,東京都千代田区千代田1-1,佐藤,",
+         {{"00", ""}, {"51", "午前中"}, {"52", "12-14時"}, {"53", "14-16時"}, {"54", "16-18時"}, {"55", "18-20時"},
+          {"56", "20-21時"}, {"57", "19-21時"}, {"58", "?"}}},
+        {OrderFormat::NextEngine, "店舗伝票番号,発送先住所１,発送先名,時間帯指定", "@,東京都千代田区千代田1-1,佐藤,",
+         {{"午前中", "午前中"}, {"14時～16時", "14-16時"}, {"18:00-21:00", "18-21時"}, {"指定なし", ""}, {"夕方", ""}}},
+    };
+    const QTemporaryDir dir;
+    for (const auto& list : lists) {
+        QString text = QString::fromUtf8(list.header) + QStringLiteral("\r\n");
+        int n = 0;
+        for (const auto& [code, slot] : list.codes)
+            text += QString::fromUtf8(list.before).replace(u'@', QString::number(++n)) + QString::fromUtf8(code) +
+                    QStringLiteral("\r\n");
+        const QString path = dir.filePath(OrderFormatName(list.format) + QStringLiteral(".csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+
+        const Listed read(path, list.format, twoBoxes);
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        ASSERT_EQ(read.rows.size(), qsizetype(list.codes.size()));
+        for (int i = 0; i < read.rows.size(); ++i) {
+            const auto& [code, slot] = list.codes[size_t(i)];
+            const OrderRow& row = read.rows[i];
+            SCOPED_TRACE(OrderFormatName(list.format).toStdString() + " " + code);
+            if (QByteArray(slot) == "?") {
+                EXPECT_TRUE(row.error.contains(QStringLiteral("「%1」").arg(QString::fromUtf8(code))))
+                    << row.error.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(row.error.isEmpty()) << row.error.toStdString();
+            EXPECT_EQ(read.Cell(i, "時間帯"), QString::fromUtf8(slot));
+            const bool given = *code && QByteArray(code) != "00" && QByteArray(code) != "指定なし";
+            EXPECT_EQ(read.Cell(i, "時間帯指定"), given ? QStringLiteral("1") : QStringLiteral("0"));
+            const bool handWritten = given && !twoBoxes.timeSlotBoxes.contains(QString::fromUtf8(slot));
+            EXPECT_EQ(row.notes.join(u'|').contains(QStringLiteral("用紙にありません")) ||
+                          row.notes.join(u'|').contains(QStringLiteral("は印字されません")),
+                      handWritten)
+                << row.notes.join(u'|').toStdString();
+        }
+    }
+}
+
+}  // namespace

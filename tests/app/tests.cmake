@@ -1,6 +1,7 @@
 target_sources(core_tests PRIVATE
   app/DeveloperModeTest.cpp
   app/DocumentMenuTest.cpp
+  app/ListMappingTest.cpp
   app/OrderRowsTest.cpp
   app/PaperSelectionTest.cpp
   app/PdfExportTest.cpp

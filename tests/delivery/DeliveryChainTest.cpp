@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "delivery/DeliveryHandlers.h"
+#include "delivery/TimeSlotChoice.h"
 #include "render/Primitives.h"
 #include "render/RecordingSurface.h"
 #include "render/Units.h"
@@ -253,6 +254,42 @@ TEST_F(DeliveryChain, CheckMarkOnlyWhileNoTimeSlotIsChecked) {
     e.CHECKBOX1 = 0;
     PlaceTimeSlotMark(s);
     EXPECT_TRUE(page.Texts().empty());
+}
+
+// A chosen slot is marked in its box, at the slots' height (else that of "指定なし"); a slot the
+// form has no box for, and every slot on a form without slot keys, draws nothing, as before.
+TEST_F(DeliveryChain, AChosenSlotIsMarkedInItsBoxWhereTheFormHasOne) {
+    DeliveryElement& e = s.delivery;
+    e.CHECKBOX1 = 1, e.CHECKBOX1_H = 3.5, e.CHECKBOX1_X = 155.6, e.CHECKBOX1_Y = 33.9;
+    const QStringList choices = c.Items(kTimeSlotList);
+    ASSERT_EQ(choices, QStringList({"指定なし", "午前中", "12-14時", "14-16時", "16-18時", "18-20時", "18-21時",
+                                    "19-21時", "20-21時"}));
+    const auto choose = [&](const char* name) {
+        page.Clear();
+        c.Activate(kTimeSlotList, int(choices.indexOf(QString::fromUtf8(name))));
+        PlaceTimeSlotMark(s);
+        return Joined(page.TextLog());
+    };
+    for (const char* name : {"午前中", "14-16時", "20-21時"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(choose(name), "");  // an older form: written by hand
+        EXPECT_FALSE(c.Checked("CheckBox4"));
+    }
+
+    e.TIMESLOT_0812_X = 140, e.TIMESLOT_0812_Y = 36.5;
+    e.TIMESLOT_1416_X = 152.5, e.TIMESLOT_1416_Y = 36.5;
+    e.TIMESLOT_2021_X = 165, e.TIMESLOT_2021_Y = 42;
+    EXPECT_EQ(choose("午前中"), Joined({CentredAt(QChar(0x2713), 140, 36.5, 3.5)}));
+    e.TIMESLOT_H = 4;
+    EXPECT_EQ(choose("14-16時"), Joined({CentredAt(QChar(0x2713), 152.5, 36.5, 4)}));
+    EXPECT_EQ(choose("20-21時"), Joined({CentredAt(QChar(0x2713), 165, 42, 4)}));
+    EXPECT_EQ(choose("16-18時"), "");  // no box on this form
+    // "指定なし" chosen checks its box, and the box checked puts the list back.
+    EXPECT_EQ(choose("指定なし"), Joined({CentredAt(QChar(0x2713), 155.6, 33.9, 3.5)}));
+    EXPECT_TRUE(c.Checked("CheckBox4"));
+    choose("20-21時");
+    c.SetChecked("CheckBox4", true);
+    EXPECT_EQ(c.CurrentIndex(kTimeSlotList), 0);
 }
 
 // The whole chain on the larger sample form's positions: every item in its order, the lines

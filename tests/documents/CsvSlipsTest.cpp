@@ -218,6 +218,24 @@ TEST_F(CsvRows, ACellThatCannotGoInRefusesTheRowWithItsCaption) {
     QString refusal;
     EXPECT_TRUE(Lines({"用紙", "時間帯指定"}, {"x", "たぶん"}, &refusal).isEmpty());
     EXPECT_EQ(refusal, QStringLiteral("「時間帯指定」の「たぶん」は 1 でも 0 でもありません"));
+    EXPECT_TRUE(Lines({"用紙", "時間帯"}, {"x", "夕方"}, &refusal).isEmpty());
+    EXPECT_EQ(refusal, QStringLiteral("「時間帯」の「夕方」は選べる時間帯 (指定なし、午前中、12-14時、14-16時、16-18時、"
+                                      "18-20時、18-21時、19-21時、20-21時) のどれでもありません"));
+}
+
+// "時間帯" takes the page's slot in any wording of it, on the line after the fixed ones.
+TEST_F(CsvRows, ATimeSlotCellGoesOnTheLineAfterTheFixedOnes) {
+    t.controls.Activate(QStringLiteral("ComboBox3"), 2);
+    const QStringList page = Page();
+    ASSERT_EQ(page.size(), 23);
+    QString refusal;
+    const QStringList lines = Lines({"用紙", "時間帯", "時間帯指定"}, {"配送伝票（178×108）", "１４時～１６時", "1"}, &refusal);
+    ASSERT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    QStringList expected = page;
+    expected[4] = QStringLiteral("1");
+    EXPECT_EQ(lines.mid(0, 23), expected);
+    EXPECT_EQ(lines.value(23), QStringLiteral("14-16時"));
+    EXPECT_EQ(Lines({"用紙", "時間帯"}, {"x", ""}, &refusal), page);
 }
 
 }  // namespace

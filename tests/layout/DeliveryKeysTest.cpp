@@ -1,4 +1,5 @@
 #include "layout/DeliveryKeys.h"
+#include "layout/TimeSlots.h"
 
 #include "LayoutKeysTestSupport.h"
 #include "TestSupport.h"
@@ -7,9 +8,10 @@
 
 TEST(DeliveryKeys, TableCoversEveryField) {
     ExpectTableCoversRecord(DeliveryNumberKeys(), sizeof(QString));
-    EXPECT_EQ(DeliveryNumberKeys().keys().size(), 135u);
+    EXPECT_EQ(DeliveryNumberKeys().keys().size(), 152u);
     for (const char* key : {"[TO-TEL-X1]", "[TO-TEL-X10]", "[RECEPTION-DATE-YEAR-X]", "[DELIVERY-DATE-DAY-Y]",
-                            "[TO-POD-X7]", "[SHIPPER]", "[CHECKBOX1-H]", "[QUANTITY-X3]", "[FROM-ADDRESS2-X]"})
+                            "[TO-POD-X7]", "[SHIPPER]", "[CHECKBOX1-H]", "[QUANTITY-X3]", "[FROM-ADDRESS2-X]",
+                            "[TIMESLOT-H]", "[TIMESLOT-0812-X]", "[TIMESLOT-2021-Y]"})
         EXPECT_NE(DeliveryNumberKeys().Find(key), nullptr) << key;
 }
 
@@ -52,4 +54,37 @@ TEST(DeliveryKeys, CoverOffsetsFollowTheirKeysOnly) {
     EXPECT_EQ(element.COV_Y, -1.5);
     EXPECT_EQ(cover.y, -1.5);
     EXPECT_EQ(cover.x, 3);  // a layout without "[COV-X]" keeps the offset of the one before
+}
+
+// Every carrier's wording of a slot comes down to one of the page's slots, whose keys are its
+// box; wording for no slot of the list is none.
+TEST(DeliveryKeys, SlotWordingsNameTheListsSlotsAndTheirBoxes) {
+    const struct {
+        const char* text;
+        const char* slot;  // nullptr: none
+    } cases[] = {
+        {"午前中", "午前中"},         {"８-１２時", "午前中"},       {"8時～12時", "午前中"},
+        {"12-14時", "12-14時"},       {"14時〜16時", "14-16時"},     {"14:00-16:00", "14-16時"},
+        {" 16-18時 ", "16-18時"},     {"18時から20時", "18-20時"},   {"18-21時", "18-21時"},
+        {"19～21時", "19-21時"},      {"20-21時", "20-21時"},        {"午前10時まで", nullptr},
+        {"午後5時まで", nullptr},     {"14-17時", nullptr},          {"夕方", nullptr},
+        {"指定なし", nullptr},        {"", nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        const std::optional<TimeSlot> slot = TimeSlotNamed(QString::fromUtf8(k.text));
+        ASSERT_EQ(slot.has_value(), k.slot != nullptr);
+        if (slot) EXPECT_STREQ(slot->name, k.slot);
+    }
+
+    DeliveryElement e;
+    CoverOffsets cover;
+    const TimeSlot evening = *TimeSlotNamed(QStringLiteral("19-21時"));
+    EXPECT_FALSE(HasTimeSlotMark(e, evening));
+    ApplyDeliveryKey(e, cover, QStringLiteral("[TIMESLOT-1921-X]"), QStringLiteral("164"));
+    EXPECT_FALSE(HasTimeSlotMark(e, evening));  // a box needs both
+    ApplyDeliveryKey(e, cover, QStringLiteral("[TIMESLOT-1921-Y]"), QStringLiteral("36.5"));
+    EXPECT_TRUE(HasTimeSlotMark(e, evening));
+    EXPECT_EQ(e.*evening.x, 164);
+    EXPECT_FALSE(HasTimeSlotMark(e, *TimeSlotNamed(QStringLiteral("18-21時"))));
 }

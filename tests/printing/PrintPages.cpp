@@ -63,13 +63,13 @@ QList<int> JobIds(const QString& queue) {
     return ids;
 }
 
-QImage RenderPdfPage(const QString& pdfPath, int dpi) {
+QImage RenderPdfPage(const QString& pdfPath, int dpi, int page) {
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("page"));
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
                                                 QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-                                                QStringLiteral("-f"), QStringLiteral("1"), pdfPath, stem});
+                                                QStringLiteral("-f"), QString::number(page), pdfPath, stem});
     if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
     return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }

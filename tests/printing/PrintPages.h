@@ -32,8 +32,8 @@ QString WaitForJobPdf(int jobId);
 // Ids of the jobs the queue has, finished ones included.
 QList<int> JobIds(const QString& queue);
 
-// The PDF's first page as grey dots at `dpi`, by pdftoppm; null when it fails.
-QImage RenderPdfPage(const QString& pdfPath, int dpi);
+// A page of the PDF (the first unless told) as grey dots at `dpi`, by pdftoppm; null when it fails.
+QImage RenderPdfPage(const QString& pdfPath, int dpi, int page = 1);
 
 // Bounds of the ink (dots darker than mid grey) inside `area`; empty when there is none.
 QRect InkBounds(const QImage& page, const QRect& area);

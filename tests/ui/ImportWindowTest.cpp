@@ -71,8 +71,17 @@ TEST_F(ImportWindowTest, ListsTheRowsShowsOneOnThePageAndTakesItBackEdited) {
     EXPECT_TRUE(model->data(model->index(2, ImportModel::Problems), Qt::DisplayRole).toString().contains(QStringLiteral("なし")));
     EXPECT_TRUE(window->summary()->text().contains(QStringLiteral("エラー 1 件")));
 
+    // The slot is marked in its box on the sample paper: nothing to write by hand, and the page shows it.
+    EXPECT_FALSE(Problems(0).contains(QStringLiteral("時間帯"))) << Problems(0).toStdString();
+    window->table()->selectRow(0);
+    EXPECT_EQ(form->controls().Text(QStringLiteral("ComboBox6")), QStringLiteral("午前中"));
+    EXPECT_FALSE(form->controls().Checked(QStringLiteral("CheckBox4")));
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("ComboBox6"))->isVisibleTo(form.get()));
+
     window->table()->selectRow(1);
     EXPECT_EQ(Page("Edit24"), QStringLiteral("鈴木 一郎"));
+    EXPECT_EQ(form->controls().Text(QStringLiteral("ComboBox6")), QStringLiteral("指定なし"));
+    EXPECT_TRUE(form->controls().Checked(QStringLiteral("CheckBox4")));
     EXPECT_EQ(Page("Edit21"), QStringLiteral("大阪府大阪市北区梅田1-2-3 梅田ビル 5階"));
 
     // The row that failed, mended on the page and taken back, is checked to print.

@@ -13,6 +13,7 @@
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/QtPrinterPort.h"
+#include "printing/EscpReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -761,13 +764,13 @@ TEST_F(TobaroPrint, ReadsOrderListsOfTheCarriersLayoutAndNamesWhatItMendedPerRow
                 Cp932(QStringLiteral("お客様管理番号,送り状種類,配達時間帯,お届け先電話番号,お届け先郵便番号,お届け先住所,"
                                      "お届け先名,品名１,ｺﾚｸﾄ代金引換額（税込)\r\n"
                                      "A1,0,,312345678,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご,\r\n"
-                                     "A2,2,1416,0661234567,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん,\"1,200\"\r\n"
+                                     "A2,2,0010,0661234567,5300001,大阪府大阪市北区梅田1-2-3,鈴木 一郎,みかん,\"1,200\"\r\n"
                                      "A3,0,1300,0661234567,5300001,大阪府大阪市北区梅田1-2-3,田中 次郎,お茶,\r\n")));
     const QString pdf = t.Path(QStringLiteral("orders.pdf"));
     const Finished run = Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), kDeliveryPaper});
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":2: お届け先の電話番号の先頭の 0 を補いました"))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":3: 時間帯「14-16時」")));
+    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":3: 時間帯「午前10時まで」は印字されません")));
     EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":4: 配達時間帯「1300」は分かりません")));
     EXPECT_EQ(PageSizes(pdf).size(), 2);
     const QString text = ToolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
@@ -777,6 +780,90 @@ TEST_F(TobaroPrint, ReadsOrderListsOfTheCarriersLayoutAndNamesWhatItMendedPerRow
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format"), QStringLiteral("shopify")}).status, 2);
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--format=xml")}).status, 2);
     EXPECT_EQ(Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), QStringLiteral("無い用紙")}).status, 2);
+}
+
+// Dots inked on `a` and not on `b`, as their bounds: a page's own marks against another's.
+QRect InkOnlyOn(const QImage& a, const QImage& b) {
+    QRect ink;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool onA = a.format() == QImage::Format_Mono ? a.pixelIndex(x, y) != 0 : qGray(a.pixel(x, y)) < 128;
+            const bool onB = b.valid(x, y) &&
+                             (b.format() == QImage::Format_Mono ? b.pixelIndex(x, y) != 0 : qGray(b.pixel(x, y)) < 128);
+            if (onA && !onB) ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// A B2 list with its customers' slots: on the sample form each slot with a box is marked in it,
+// as "指定なし" is marked in its own box and moved by the distance between the boxes, within one
+// dot, in the PDF and in the ESC/P stream alike; a slot without a box marks nothing and its row
+// says it is written by hand.
+TEST_F(TobaroPrint, AB2ListWithSlotsMarksEachSlotInItsBoxOnEveryOutput) {
+    const struct {
+        const char* code;
+        double x, y;  // the middle of its box on the sample form; 0: none
+    } rows[] = {{"", 138.5, 30.5},      {"0812", 151.5, 30.5}, {"1416", 164, 30.5}, {"1618", 138.5, 36.5},
+                {"1820", 151.5, 36.5}, {"1921", 164, 36.5},   {"1214", 0, 0}};
+    QString list = QStringLiteral("お客様管理番号,配達時間帯,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n");
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        list += QStringLiteral("T%1,%2,1000001,東京都千代田区千代田1-1,佐藤 花子,りんご\r\n").arg(i).arg(QString::fromUtf8(rows[i].code));
+    const QString csv = t.Path(QStringLiteral("slots.csv"));
+    t.WriteFile(QStringLiteral("slots.csv"), Cp932(list));
+    const QString pdf = t.Path(QStringLiteral("slots.pdf"));
+    const Finished run = Print({csv, QStringLiteral("--pdf"), pdf, QStringLiteral("--paper"), kDeliveryPaper});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(csv + QStringLiteral(":8: 時間帯「12-14時」は今はない区分で、用紙にありません")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("14-16時"))) << run.err.toStdString();
+    const QString escp = t.Path(QStringLiteral("slots.escp"));
+    const Finished escpRun = Run({csv, QStringLiteral("--escp"), escp, QStringLiteral("--paper"), kDeliveryPaper,
+                                  QStringLiteral("--settings"), settings, QStringLiteral("--ledger"),
+                                  t.Path(QStringLiteral("escp/ledger.sqlite"))});
+    ASSERT_EQ(escpRun.status, 0) << escpRun.err.toStdString();
+    QFile escpFile(escp);
+    ASSERT_TRUE(escpFile.open(QIODevice::ReadOnly));
+    const EscpStream stream = ReadEscp(escpFile.readAll());
+    ASSERT_TRUE(stream.error.isEmpty()) << stream.error.toStdString();
+    ASSERT_EQ(stream.pages.size(), qsizetype(std::size(rows)));
+
+    const struct {
+        const char* output;
+        int dpi;
+        std::function<QImage(int)> page;
+    } outputs[] = {{"PDF", 180, [&](int i) { return RenderPdfPage(pdf, 180, i + 1); }},
+                   {"ESC/P", 360, [&](int i) { return stream.pages[i].dots; }}};
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.output);
+        const auto dots = [&](double mm) { return qRound(mm * output.dpi / 25.4); };
+        const QImage none = output.page(0);
+        ASSERT_FALSE(none.isNull());
+        // "指定なし"'s mark is what the first page has and a page with a slot lacks; it lies in its box.
+        const QRect noneMark = InkOnlyOn(none, output.page(1));
+        ASSERT_FALSE(noneMark.isEmpty());
+        EXPECT_LE(noneMark.width(), dots(3));
+        EXPECT_LE(noneMark.height(), dots(3));
+        for (int i = 1; i < int(std::size(rows)); ++i) {
+            SCOPED_TRACE(rows[i].code);
+            const QImage page = output.page(i);
+            ASSERT_FALSE(page.isNull());
+            EXPECT_TRUE(WithinOneDot(InkOnlyOn(none, page), noneMark, kAllEdges));
+            const QRect mark = InkOnlyOn(page, none);
+            if (rows[i].x == 0) {
+                EXPECT_TRUE(mark.isEmpty());
+                continue;
+            }
+            const QRect want = noneMark.translated(dots(rows[i].x) - dots(rows[0].x), dots(rows[i].y) - dots(rows[0].y));
+            // One printer dot is two ESC/P units at 360.
+            if (output.dpi == 360)
+                EXPECT_TRUE(std::abs(mark.left() - want.left()) <= 2 && std::abs(mark.top() - want.top()) <= 2 &&
+                            std::abs(mark.right() - want.right()) <= 2 && std::abs(mark.bottom() - want.bottom()) <= 2)
+                    << mark.x() << "," << mark.y() << " " << mark.width() << "x" << mark.height() << " want " << want.x()
+                    << "," << want.y() << " " << want.width() << "x" << want.height();
+            else
+                EXPECT_TRUE(WithinOneDot(mark, want, kAllEdges));
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/LayoutEditor.h"
 #include "layout/PaperList.h"
 #include "printing/PrinterPort.h"
+#include "session/DataFolder.h"
 #include "session/FormsFolder.h"
 #include "ui/cli/CliTexts.h"
 #include "ui/cli/LedgerRun.h"
@@ -89,6 +90,14 @@ Output MakeOutput(const CliOptions& o, const QString& target, const QString& set
     return output;
 }
 
+// The window's saved mappings: "mappings" in its data folder.
+QString WindowMappingFolder() {
+    return WritableDataFolder(QCoreApplication::applicationDirPath() + u'/',
+                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                  QStringLiteral("/Tobaro_RH/")) +
+           kMappingFolderInDataFolder;
+}
+
 }  // namespace
 
 ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
@@ -105,8 +114,21 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
                                  o.ledgerFile.isEmpty() ? WindowLedgerFile() : Absolute(o.ledgerFile), o.fillAddress,
                                  o.skipIssued};
 
+    // The lists of shops' own layouts are read by the mappings saved in the window.
+    OrderOptions orders;
+    orders.mappings = ReadListMappings(o.mappingsFolder.isEmpty() ? WindowMappingFolder() : Absolute(o.mappingsFolder));
+    if (!o.format.isEmpty()) {
+        orders.format = OrderFormatNamed(o.format);
+        if (const std::optional<ListMapping> mapping = MappingNamed(orders.mappings, o.format); !orders.format && mapping) {
+            orders.format = OrderFormat::Mapped;
+            orders.mappings = {*mapping};
+        }
+        if (!orders.format) {
+            Tell(err, {CliText(CliMessage::UnknownFormat, japanese).arg(o.format)});
+            return kCannotStart;
+        }
+    }
     // A first pass checks every file and counts its slips, a row at a time; the second prints.
-    OrderOptions orders{o.format.isEmpty() ? std::nullopt : OrderFormatNamed(o.format), {}, {}, {}};
     int count = 0;
     const QString error = ForEachSlip(inputs, orders, [&](const BatchSlip&) { ++count; });
     if (!error.isEmpty()) {

@@ -23,6 +23,7 @@ const ValueOption kValueOptions[] = {
     {"--settings", &CliOptions::settingsFile, CliOptions::Output::None},
     {"--ledger", &CliOptions::ledgerFile, CliOptions::Output::None},
     {"--format", &CliOptions::format, CliOptions::Output::None},
+    {"--mappings", &CliOptions::mappingsFolder, CliOptions::Output::None},
     {"--paper", &CliOptions::paper, CliOptions::Output::None},
 };
 
@@ -38,7 +39,6 @@ QString Checked(const CliOptions& o, bool ja) {
     if (o.withScan && o.output != CliOptions::Output::Pdf) return CliText(CliMessage::ScanWithoutPdf, ja);
     if (o.allowCut && o.output != CliOptions::Output::Printer) return CliText(CliMessage::CutWithoutPrinter, ja);
     if (o.inputs.isEmpty()) return CliText(CliMessage::NoInputs, ja);
-    if (!o.format.isEmpty() && !OrderFormatNamed(o.format)) return CliText(CliMessage::UnknownFormat, ja).arg(o.format);
     return {};
 }
 

@@ -18,7 +18,8 @@ struct CliOptions {
     QString fontName;
     QString settingsFile;  // empty: the window's settings file
     QString ledgerFile;    // empty: the window's issue ledger
-    QString format;        // a name of OrderFormatNamed; empty: as each CSV file's header shows
+    QString format;        // a name of OrderFormatNamed or of a saved mapping; empty: as each CSV file's header shows
+    QString mappingsFolder;  // the saved mappings; empty: the window's
     QString paper;         // the delivery paper of B2 and Shopify rows; empty: the window's
     bool help = false;
 };

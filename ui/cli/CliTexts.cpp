@@ -22,8 +22,8 @@ const Texts kTexts[] = {
     {CliMessage::SeeHelp, u"使い方は tobaro-print --help で表示されます", "tobaro-print --help shows how to use it"},
     {CliMessage::FontNotInstalled, u"フォント「%1」がインストールされていません", "the font \"%1\" is not installed"},
     {CliMessage::UnknownFormat,
-     u"--format は b2、shopify、amazon、sagawa、yupack、nextengine、captions のいずれかです：%1",
-     "--format is one of b2, shopify, amazon, sagawa, yupack, nextengine, captions: %1"},
+     u"--format は b2、shopify、amazon、sagawa、yupack、nextengine、captions か、保存した対応付けの名前です：%1",
+     "--format is one of b2, shopify, amazon, sagawa, yupack, nextengine, captions or a saved mapping's name: %1"},
     {CliMessage::Progress, u"%1 / %2 件 (%3 ページ/秒)", "%1 / %2 slips (%3 pages/s)"},
     {CliMessage::Waiting, u"%1 / %2 件 印刷システムのジョブが一杯のため、空くのを待っています (%3 秒)",
      "%1 / %2 slips, waiting for the print system to take more jobs (%3 s)"},
@@ -66,7 +66,11 @@ const char16_t kJapaneseHelp[] =
     u"                     shopify (Shopify の注文 CSV)、amazon (Amazon の注文レポート、タブ区切り)、\n"
     u"                     sagawa (佐川 e飛伝Ⅲ の標準 CSV)、yupack (ゆうパックプリントR の取込データ)、\n"
     u"                     nextengine (ネクストエンジンの汎用受注 CSV)、captions (このプログラムの\n"
-    u"                     見出しの CSV)。省略時は各ファイルの見出しの行から判定します。\n"
+    u"                     見出しの CSV)、または CSV取込の「項目の対応付け…」で保存した名前。\n"
+    u"                     省略時は各ファイルの見出しの行から判定します (保存した対応付けの\n"
+    u"                     見出しと同じファイルはその対応付けで読みます)。\n"
+    u"  --mappings フォルダ  保存した対応付けのフォルダ (省略時はウィンドウと同じ、データフォルダの\n"
+    u"                     mappings)。\n"
     u"  --paper 用紙名     注文一覧 (captions 以外) の行を印字する配送伝票の用紙\n"
     u"                     (DirList.txt の用紙名)。\n"
     u"                     省略時はウィンドウで選んである配送伝票の用紙です。\n"
@@ -125,8 +129,12 @@ const char kEnglishHelp[] =
     "                     shopify (Shopify's orders export), amazon (Amazon's order report, tab\n"
     "                     separated), sagawa (Sagawa e-Hiden III standard CSV), yupack (Japan\n"
     "                     Post's Yu-Pack Print R import layout), nextengine (NextEngine's order\n"
-    "                     CSV) or captions (this program's own CSV).\n"
-    "                     Default: as each file's header row shows.\n"
+    "                     CSV), captions (this program's own CSV) or the name of a mapping saved\n"
+    "                     with CSV取込's \"項目の対応付け…\".\n"
+    "                     Default: as each file's header row shows (a file with the header of a\n"
+    "                     saved mapping is read by that mapping).\n"
+    "  --mappings FOLDER  the saved mappings (default: the window's, \"mappings\" in its data\n"
+    "                     folder).\n"
     "  --paper NAME       the delivery paper (its name in DirList.txt) of order lists' rows (all\n"
     "                     formats but captions).\n"
     "                     Default: the delivery paper selected in the window.\n"
