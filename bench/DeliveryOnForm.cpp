@@ -3,14 +3,7 @@
 #include "delivery/DeliveryChain.h"
 #include "delivery/DeliveryDates.h"
 
-DeliveryOnForm::DeliveryOnForm()
-    : host_(session_), session_(controls_, dialogs_, host_, QStringLiteral(TOBARO_SOURCE_DIR "/")) {
-    SelectBenchPaper(session_,
-                     {QStringLiteral("配送伝票（200×120）"), PaperKind::Delivery,
-                      QStringLiteral("forms/delivery_200x120.jpg"), QStringLiteral("forms/delivery_200x120.txt")},
-                     StartShippingDate);
-    Controls& c = controls_;
-
+void FillBenchDelivery(Controls& c) {
     const std::pair<const char*, QString> fields[] = {
         {"Edit19", QStringLiteral("１２３－４５６７")},
         {"Edit20", QStringLiteral("03-1234-5678")},
@@ -34,6 +27,15 @@ DeliveryOnForm::DeliveryOnForm()
     };
     for (const auto& [field, text] : fields) c.SetText(QString::fromLatin1(field), text);
     c.SetChecked(QStringLiteral("CheckBox4"), true);
+}
+
+DeliveryOnForm::DeliveryOnForm()
+    : host_(session_), session_(controls_, dialogs_, host_, QStringLiteral(TOBARO_SOURCE_DIR "/")) {
+    SelectBenchPaper(session_,
+                     {QStringLiteral("配送伝票（200×120）"), PaperKind::Delivery,
+                      QStringLiteral("forms/delivery_200x120.jpg"), QStringLiteral("forms/delivery_200x120.txt")},
+                     StartShippingDate);
+    FillBenchDelivery(controls_);
 }
 
 bool DeliveryOnForm::Ready(QString* why) {

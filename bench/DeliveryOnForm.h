@@ -2,6 +2,9 @@
 
 #include "ReceiptOnA4.h"
 
+// Every delivery field filled in as a user types a slip, the shipper printed.
+void FillBenchDelivery(Controls& c);
+
 // A core-only session with the larger sample delivery form (200 x 120 mm) selected and every
 // delivery field filled in, text frames on: what the window holds after a user typed a slip.
 class DeliveryOnForm {

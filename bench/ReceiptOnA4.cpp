@@ -75,6 +75,7 @@ bool WriteA4Receipt(const QString& folder) {
 void SelectBenchPaper(Session& s, const PaperEntry& paper, void (*startDate)(Session&)) {
     Controls& c = s.controls;
     s.papers = {paper};
+    s.CurrentPaperKind = paper.kind;  // as the paper selection sets it; the print runs draw by it
     c.SetItems(QStringLiteral("ComboBox3"), {paper.displayName});
     c.SetCurrentIndex(QStringLiteral("ComboBox3"), 0);
     c.SetItems(QStringLiteral("ComboBox2"), {QStringLiteral("IPAMincho")});
@@ -87,14 +88,7 @@ void SelectBenchPaper(Session& s, const PaperEntry& paper, void (*startDate)(Ses
     LoadPaperImage(s);  // the paper selection decodes the scan; every preview copies it
 }
 
-ReceiptOnA4::ReceiptOnA4() : host_(session_), session_(controls_, dialogs_, host_, dir_.path() + QLatin1Char('/')) {
-    if (!WriteA4Receipt(dir_.path())) return;
-    SelectBenchPaper(session_,
-                     {QStringLiteral("領収書（A4）"), PaperKind::Receipt, QStringLiteral("forms/receipt_a4.jpg"),
-                      QStringLiteral("forms/receipt_a4.txt")},
-                     StartReceiptDate);
-    Controls& c = controls_;
-
+void FillBenchReceipt(Controls& c) {
     const std::pair<const char*, QString> fields[] = {
         {"Edit16", QStringLiteral("株式会社")},
         {"Edit2", QStringLiteral("有限会社 〇〇〇〇")},
@@ -114,6 +108,15 @@ ReceiptOnA4::ReceiptOnA4() : host_(session_), session_(controls_, dialogs_, host
     c.SetText(QStringLiteral("Edit44"), QStringLiteral("8"));
     c.SetText(QStringLiteral("Edit12"), QStringLiteral("140,818"));
     c.SetText(QStringLiteral("Edit45"), QStringLiteral("1,200"));
+}
+
+ReceiptOnA4::ReceiptOnA4() : host_(session_), session_(controls_, dialogs_, host_, dir_.path() + QLatin1Char('/')) {
+    if (!WriteA4Receipt(dir_.path())) return;
+    SelectBenchPaper(session_,
+                     {QStringLiteral("領収書（A4）"), PaperKind::Receipt, QStringLiteral("forms/receipt_a4.jpg"),
+                      QStringLiteral("forms/receipt_a4.txt")},
+                     StartReceiptDate);
+    FillBenchReceipt(controls_);
 }
 
 bool ReceiptOnA4::Ready(QString* why) {

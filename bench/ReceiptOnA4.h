@@ -45,6 +45,9 @@ private:
     ReducedCopy reduced_;
 };
 
+// Every receipt field filled in as a user types a receipt, both tax rates.
+void FillBenchReceipt(Controls& c);
+
 // A core-only session with a receipt paper on an A4 sheet (1488 x 2105 dots) selected and every
 // receipt field filled in, text frames on: what the window holds after a user typed a receipt.
 class ReceiptOnA4 {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr char kEsc = 0x1b;
+constexpr char kFs = 0x1c;
 constexpr char kFormFeed = 0x0c;
 constexpr int kMostRowsPerMove = 255;  // ESC J takes one byte
 constexpr int kUnitsPerInchOfStart = 60;  // ESC $ counts 1/60"
@@ -81,6 +83,25 @@ bool AppendPass(QByteArray& out, const Band& band, int dotsPerInchX, int parity,
     return true;
 }
 
+void AppendText(QByteArray& out, const EscpText& text, int dotsPerInchX) {
+    const int dotsPerUnit = dotsPerInchX / kUnitsPerInchOfStart;
+    const int unit = text.x / dotsPerUnit;
+    const int rest = (text.x - unit * dotsPerUnit) * 180 / dotsPerInchX;  // ESC \ counts 1/180"
+    out.append(kEsc).append('$').append(char(unit & 0xff)).append(char(unit >> 8));
+    if (rest) out.append(kEsc).append('\\').append(char(rest)).append('\0');
+    bool kanji = false;
+    for (const QChar c : text.text) {
+        const int code = PrinterFontCode(c);
+        if ((code > 0xff) != kanji) {
+            kanji = !kanji;
+            out.append(kFs).append(kanji ? '&' : '.');
+        }
+        if (kanji) out.append(char(code >> 8));
+        out.append(char(code & 0xff));
+    }
+    if (kanji) out.append(kFs).append('.');
+}
+
 }  // namespace
 
 QImage InkDots(const QImage& page) {
@@ -97,13 +118,24 @@ QImage InkDots(const QImage& page) {
     return dots;
 }
 
-QByteArray EncodeEscpPage(const QImage& dots, int dotsPerInchX) {
+QByteArray EncodeEscpPage(const QImage& dots, int dotsPerInchX, QVector<EscpText> texts) {
     QByteArray out;
     out.append(kEsc).append('@');
     out.append(kEsc).append('U').append('\x01');
+    std::stable_sort(texts.begin(), texts.end(), [](const EscpText& a, const EscpText& b) { return a.row < b.row; });
     int row = 0;  // where the head is: the first row of the band it prints next
+    qsizetype next = 0;  // the first text not yet sent
+    // The texts whose line lies above `end`; the paper only ever moves up.
+    const auto textsAbove = [&](int end) {
+        for (; next < texts.size() && texts[next].row < end; ++next) {
+            MoveDown(out, texts[next].row - row);
+            row = texts[next].row;
+            AppendText(out, texts[next], dotsPerInchX);
+        }
+    };
     for (int r = 0;; r += kEscpBandRows) {
         while (r < dots.height() && !RowHasInk(dots, r)) ++r;
+        textsAbove(r);
         if (r >= dots.height()) break;
         // The move prints the band before it; the form feed prints the last one.
         MoveDown(out, r - row);
@@ -117,6 +149,7 @@ QByteArray EncodeEscpPage(const QImage& dots, int dotsPerInchX) {
             AppendPass(out, band, dotsPerInchX, -1);
         }
     }
+    textsAbove(std::numeric_limits<int>::max());
     out.append(kFormFeed);
     return out;
 }

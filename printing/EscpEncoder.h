@@ -1,7 +1,10 @@
 #pragma once
 
+#include "printing/EscpText.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QVector>
 
 // A 24-pin passbook printer's own language (ESC/P), spoken without a driver: a page of dots at
 // 180 dots per inch down the sheet and 180 or 360 across is sent as bands of 24 dot rows, only
@@ -21,4 +24,7 @@ QImage InkDots(const QImage& page);
 // sent as blank columns) and ESC * over the inked span only; ESC * 39 at 180 dots per inch, at 360
 // ESC * 40 in two passes over the same band, the even and the odd columns, because a 24-pin head
 // prints no two neighbouring dots of a row in one pass. FF ends the page (the sheet is ejected).
-QByteArray EncodeEscpPage(const QImage& dots, int dotsPerInchX);
+// Text in the printer's fonts goes on the line of its top row, after that row's band: ESC $ and
+// ESC \ (1/180") to its first character, ANK as its bytes and kanji as JIS codes between FS &
+// and FS . (kanji mode); the paper is moved to it by ESC J as to a band.
+QByteArray EncodeEscpPage(const QImage& dots, int dotsPerInchX, QVector<EscpText> texts = {});

@@ -27,14 +27,15 @@ QImage HalveRows(const QImage& dots) {
     return halved;
 }
 
-EscpPort::EscpPort(QString printerName, int dotsPerInchX, Send send) : sheet_(kA4.mm) {
-    Use(std::move(printerName), dotsPerInchX, std::move(send));
+EscpPort::EscpPort(QString printerName, int dotsPerInchX, Send send, bool printerFont) : sheet_(kA4.mm) {
+    Use(std::move(printerName), dotsPerInchX, std::move(send), printerFont);
 }
 
-void EscpPort::Use(QString printerName, int dotsPerInchX, Send send) {
+void EscpPort::Use(QString printerName, int dotsPerInchX, Send send, bool printerFont) {
     AbortJob();
     name_ = std::move(printerName);
     dotsPerInchX_ = dotsPerInchX == 360 ? 360 : 180;
+    printerFont_ = printerFont;
     send_ = std::move(send);
     sheet_ = kA4.mm;
 }
@@ -70,6 +71,7 @@ void EscpPort::BeginJob() {
     job->painter.setRenderHint(QPainter::TextAntialiasing, false);
     page_.ResetState();
     page_.SetPainter(&job->painter);
+    fontPage_.TakeRuns();
     job_ = std::move(job);
 }
 
@@ -80,7 +82,8 @@ void EscpPort::EndJob() {
     job->painter.end();
     const QImage dots = InkDots(job->page);
     lastDots_ = dotsPerInchX_ == 360 ? HalveRows(dots) : dots;
-    send_(EncodeEscpPage(lastDots_, dotsPerInchX_), title_);
+    lastTexts_ = PlacedTexts(fontPage_.TakeRuns(), dotsPerInchX_);
+    send_(EncodeEscpPage(lastDots_, dotsPerInchX_, lastTexts_), title_);
 }
 
 void EscpPort::AbortJob() {
@@ -88,6 +91,7 @@ void EscpPort::AbortJob() {
     page_.SetPainter(nullptr);
     job_->painter.end();
     job_.reset();
+    fontPage_.TakeRuns();
 }
 
 void EscpPort::DrawImage(int x, int y, const QImage& image) {

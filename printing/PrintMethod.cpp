@@ -12,6 +12,7 @@ namespace {
 const QString kMethodKey = QStringLiteral("Method");
 const QString kResolutionKey = QStringLiteral("Resolution");
 const QString kDeviceKey = QStringLiteral("Device");
+const QString kPrinterFontKey = QStringLiteral("PrinterFont");
 const QString kDriverValue = QStringLiteral("driver");
 const QString kEscpValue = QStringLiteral("escp");
 
@@ -26,13 +27,16 @@ PrintMethod ReadPrintMethod(const QString& settingsPath, const QString& printerN
     const QString prefix = PrinterKeyPrefix(printerName);
     const QString method = ini.Value(kCorrectionSection, prefix + kMethodKey, kDriverValue).toLower();
     const QString resolution = ini.Value(kCorrectionSection, prefix + kResolutionKey, QStringLiteral("180"));
+    const QString printerFont = ini.Value(kCorrectionSection, prefix + kPrinterFontKey, QStringLiteral("0"));
     if ((method != kDriverValue && method != kEscpValue) ||
-        (resolution != QStringLiteral("180") && resolution != QStringLiteral("360")))
+        (resolution != QStringLiteral("180") && resolution != QStringLiteral("360")) ||
+        (printerFont != QStringLiteral("0") && printerFont != QStringLiteral("1")))
         throw AppError(Invalid(printerName, settingsPath));
     PrintMethod read;
     read.escp = method == kEscpValue;
     read.dotsPerInchX = resolution.toInt();
     read.device = ini.Value(kCorrectionSection, prefix + kDeviceKey);
+    read.printerFont = printerFont == QStringLiteral("1");
     return read;
 }
 
@@ -46,6 +50,7 @@ void StorePrintMethod(const QString& settingsPath, const QString& printerName, c
     ini.SetValue(kCorrectionSection, prefix + kMethodKey, method.escp ? kEscpValue : kDriverValue);
     ini.SetValue(kCorrectionSection, prefix + kResolutionKey, QString::number(method.dotsPerInchX));
     ini.SetValue(kCorrectionSection, prefix + kDeviceKey, method.device);
+    ini.SetValue(kCorrectionSection, prefix + kPrinterFontKey, method.printerFont ? QStringLiteral("1") : QStringLiteral("0"));
     QString error;
     if (!ini.Write(settingsPath, &error)) throw AppError(QStringLiteral("印字方式を保存できませんでした\r\n(%1)").arg(error));
 }

@@ -9,11 +9,13 @@
 
 inline const QString kDriverMethodText = QStringLiteral("プリンタドライバ");
 inline const QString kEscpMethodText = QStringLiteral("ESC/P（直接）");
+inline const QString kPrinterFontText = QStringLiteral("高速印字（プリンタのフォント）");
 
 struct PrintMethod {
     bool escp = false;
     int dotsPerInchX = 180;  // ESC/P: 180, or 360 across in two passes
     QString device;          // ESC/P: the device file the bytes go to; empty: the printer's queue
+    bool printerFont = false;  // ESC/P: text in the printer's own fonts, the rest as dots
     bool operator==(const PrintMethod&) const = default;
 };
 

@@ -25,7 +25,7 @@ QString ColourText(int colour) {
     }
 }
 
-// "ESC/P（直接） 180×180 dpi /dev/usb/lp0", or the driver's name.
+// "ESC/P（直接） 180×180 dpi /dev/usb/lp0 高速印字（プリンタのフォント）", or the driver's name.
 QString MethodText(const Session& session) {
     const QString printer = session.controls.Text(QStringLiteral("ComboBox1"));
     if (session.settingsPath.isEmpty()) return kDriverMethodText;
@@ -33,6 +33,7 @@ QString MethodText(const Session& session) {
     if (!method.escp) return kDriverMethodText;
     QString text = QStringLiteral("%1 %2×180 dpi").arg(kEscpMethodText).arg(method.dotsPerInchX);
     if (!method.device.isEmpty()) text += u' ' + method.device;
+    if (method.printerFont) text += u' ' + kPrinterFontText;
     return text;
 }
 

@@ -43,7 +43,7 @@ void RoutedPrinterPort::SelectPrinter(const QString& name) {
         send = [raw = raw_, name](const QByteArray& bytes, const QString& title) { raw(name, bytes, title); };
     else
         send = [device](const QByteArray& bytes, const QString&) { WriteToDevice(device, bytes); };
-    escp_.Use(name, method.dotsPerInchX, std::move(send));
+    escp_.Use(name, method.dotsPerInchX, std::move(send), method.printerFont);
     Activate(true);
 }
 

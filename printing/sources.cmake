@@ -1,6 +1,7 @@
 target_sources(tobaro_core PRIVATE
   printing/EscpEncoder.cpp printing/EscpEncoder.h
   printing/EscpPort.cpp printing/EscpPort.h
+  printing/EscpText.cpp printing/EscpText.h
   printing/IssueLog.cpp printing/IssueLog.h
   printing/MeasuringPort.cpp printing/MeasuringPort.h
   printing/PdfPagesPort.cpp printing/PdfPagesPort.h

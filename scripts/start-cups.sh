@@ -9,7 +9,9 @@
 #                  fixed sheet, no custom sizes): a paper wider than 146 mm does not fit
 #   Tobaro_PLQ_ESCP  a raw queue (ESC/P from the program): its jobs' bytes are captured to
 #                  /var/spool/tobaro-capture/job-ID.prn by the test backend tobaro-capture
-# Every queue but the last also takes a few fixed sheets and custom sizes up to 240 mm wide.
+#   Tobaro_Epson24  CUPS's generic "Epson 24-Pin Series" driver (rastertoepson) at 180 dpi, its
+#                  output captured the same way: what a passbook printer gets through a driver
+# Every queue but the last two also takes a few fixed sheets and custom sizes up to 240 mm wide.
 # Needs root (cupsd and lpadmin); scripts/setup.sh installs cups and printer-driver-cups-pdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,6 +68,12 @@ rm -f "$passbook"
 
 # The passbook printer spoken to in ESC/P by the program: a raw queue, nothing converted.
 $sudo lpadmin -p Tobaro_PLQ_ESCP -E -v tobaro-capture:/var/spool/tobaro-capture -m raw \
+  2> >(grep -v "deprecated" >&2)
+
+# The generic driver a shop could pick for a passbook printer, measured against the program's own
+# ESC/P (its filter chain, pdftoraster and rastertoepson, comes with cups).
+$sudo lpadmin -p Tobaro_Epson24 -E -v tobaro-capture:/var/spool/tobaro-capture \
+  -m drv:///sample.drv/epson24.ppd -o Resolution=180dpi -o printer-error-policy=abort-job \
   2> >(grep -v "deprecated" >&2)
 
 # A printer that refuses every job, for the failure paths.

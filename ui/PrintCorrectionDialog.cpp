@@ -5,6 +5,7 @@
 #include "printing/TestSheet.h"
 #include "session/Session.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -57,10 +58,17 @@ PrintCorrectionDialog::PrintCorrectionDialog(Session& session, const CorrectionT
     methodGrid->addWidget(new QLabel(QStringLiteral("接続先デバイス"), this), 2, 0);
     methodGrid->addWidget(device_, 2, 1);
     methodGrid->addWidget(new QLabel(QStringLiteral("キューのないプリンタのみ（例 /dev/usb/lp0）"), this), 2, 2);
+    printerFont_ = new QCheckBox(kPrinterFontText, this);
+    printerFont_->setObjectName(QStringLiteral("EscpPrinterFont"));
+    printerFont_->setChecked(method.printerFont);
+    methodGrid->addWidget(printerFont_, 3, 1);
+    methodGrid->addWidget(
+        new QLabel(QStringLiteral("文字をプリンタ内蔵の書体と大きさで速く印字します（線や記号は画像のまま）"), this), 3, 2);
     const auto escpOnly = [this] {
         const bool escp = method_->currentIndex() == 1;
         resolution_->setEnabled(escp);
         device_->setEnabled(escp);
+        printerFont_->setEnabled(escp);
     };
     escpOnly();
     connect(method_, &QComboBox::currentIndexChanged, this, escpOnly);
@@ -107,7 +115,8 @@ CorrectionTexts PrintCorrectionDialog::Typed() const {
 }
 
 PrintMethod PrintCorrectionDialog::TypedMethod() const {
-    return {method_->currentIndex() == 1, resolution_->currentIndex() == 1 ? 360 : 180, device_->text().trimmed()};
+    return {method_->currentIndex() == 1, resolution_->currentIndex() == 1 ? 360 : 180, device_->text().trimmed(),
+            printerFont_->isChecked()};
 }
 
 void OpenPrintCorrectionDialog(Session& session, QWidget* parent) {

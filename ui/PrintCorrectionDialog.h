@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,7 @@ private:
     QComboBox* method_ = nullptr;
     QComboBox* resolution_ = nullptr;
     QLineEdit* device_ = nullptr;
+    QCheckBox* printerFont_ = nullptr;
     QString printerName_;
 };
 

@@ -1,7 +1,9 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
+#include "base/AppError.h"
 #include "base/Guarded.h"
 #include "EscpReader.h"
+#include "EscpSampleSlips.h"
 #include "PrintFakePort.h"
 #include "printing/EscpEncoder.h"
 #include "printing/EscpPort.h"
@@ -15,39 +17,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <QDir>
 
-// The window's session on the sample forms with a receipt and a delivery slip typed in.
-struct SampleSlips : TestSession {
-    std::unique_ptr<WorkingDirectory> cwd;
-    SampleSlips() {
-        cwd = std::make_unique<WorkingDirectory>(dir.path());
-        PutSampleForms(dir.path());
-        controls.SetItems(QStringLiteral("PageControl1"), {QStringLiteral("領収書"), QStringLiteral("配送伝票")});
-        RegisterHandlers(session);
-    }
-    QStringList Start() {
-        EXPECT_TRUE(RunStartUp(session));
-        FillSampleReceipt(controls);
-        const std::pair<const char*, QString> slip[] = {
-            {"Edit19", QStringLiteral("604-8001")}, {"Edit20", QStringLiteral("075-123-4567")},
-            {"Edit21", QStringLiteral("京都府京都市中京区")}, {"Edit22", QStringLiteral("御池通 1-2")},
-            {"Edit24", QStringLiteral("山田 太郎 様")}, {"Edit25", QStringLiteral("ドットプリンタ用リボン")},
-            {"Edit32", QStringLiteral("3")}, {"Edit34", QStringLiteral("12,800")},
-        };
-        for (const auto& [field, text] : slip) controls.SetText(QString::fromLatin1(field), text);
-        return controls.Items(QStringLiteral("ComboBox3"));
-    }
-    void Select(int paper) {
-        controls.Activate(QStringLiteral("ComboBox3"), paper);
-        dialogs.messages.clear();
-    }
-    // The selected paper's slip through the port, on the sheet the print runs would pick.
-    void Print(EscpPort& port, const PrintCorrection& correction = {}) {
-        UseSheetForPaper(session, port, correction);
-        PrintSlipPage(session, port, correction);
-    }
-};
+namespace {
 
 // Columns of ink, for shifts.
 QImage Shifted(const QImage& dots, int dx, int dy) {
@@ -58,6 +30,17 @@ QImage Shifted(const QImage& dots, int dx, int dy) {
         for (int x = 0; x < dots.width(); ++x)
             if (dots.pixelIndex(x, y)) out.setPixel(x + dx, y + dy, 1);
     return out;
+}
+
+// With TOBARO_ESCP_OVERLAY naming a folder, the page over the selected paper's scan is written
+// there as NAME.png, to be looked at.
+void WriteOverlay(const Session& session, const EscpPage& page, const QString& name) {
+    const QString folder = qEnvironmentVariable("TOBARO_ESCP_OVERLAY");
+    if (folder.isEmpty()) return;
+    const QImage scan(session.appFolder + session.papers[session.SelectedPaper()].imagePath);
+    ASSERT_FALSE(scan.isNull());
+    ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    EXPECT_TRUE(OverlayOnScan(page, scan).save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 }  // namespace
@@ -90,6 +73,7 @@ TEST(EscpOutput, EverySamplePaperReadsBackAsItsOwnRaster) {
             const EscpPage& page = read.pages[0];
             EXPECT_TRUE(page.oneWay);
             EXPECT_TRUE(page.texts.isEmpty());
+            WriteOverlay(t.session, page, QStringLiteral("%1-%2").arg(paper + 1).arg(dpi));
             const QString difference = SameInk(page.dots, DotsAt360(dots, dpi));
             EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
             EXPECT_EQ(page.inklessGraphics, 0);
@@ -210,8 +194,8 @@ TEST(EscpOutput, EachPrinterIsReachedByItsMethodAndAMissingDeviceIssuesNothing) 
     const QString device = t.Path(QStringLiteral("lp0"));
     t.WriteFile(QStringLiteral("lp0"), {});
     StorePrintMethod(settings, QStringLiteral("USB-PLQ"), {true, 180, device});
-    StorePrintMethod(settings, QStringLiteral("PLQ-20"), {true, 360, {}});
-    EXPECT_EQ(ReadPrintMethod(settings, QStringLiteral("PLQ-20")), (PrintMethod{true, 360, {}}));
+    StorePrintMethod(settings, QStringLiteral("PLQ-20"), {true, 360, {}, true});
+    EXPECT_EQ(ReadPrintMethod(settings, QStringLiteral("PLQ-20")), (PrintMethod{true, 360, {}, true}));
     ASSERT_EQ(port.PrinterNames(), QStringList({QStringLiteral("PLQ-20"), QStringLiteral("USB-PLQ")}));
     const auto printOn = [&](const QString& printer) {
         t.controls.SetText(QStringLiteral("ComboBox1"), printer);
@@ -235,6 +219,7 @@ TEST(EscpOutput, EachPrinterIsReachedByItsMethodAndAMissingDeviceIssuesNothing) 
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     ASSERT_EQ(read.pages.size(), 1);
     EXPECT_EQ(read.pages[0].modes, QSet<int>{40}) << "360 dots per inch across";
+    EXPECT_FALSE(read.pages[0].texts.isEmpty()) << "text in the printer's fonts";
     EXPECT_FALSE(system.log.contains(QStringLiteral("begin")));
 
     StorePrintMethod(settings, QStringLiteral("PLQ-20"), {});
@@ -251,4 +236,129 @@ TEST(EscpOutput, EachPrinterIsReachedByItsMethodAndAMissingDeviceIssuesNothing) 
     EXPECT_FALSE(QFile::exists(device)) << "a missing device is never made a plain file";
     EXPECT_EQ(log->issued, 3);
     EXPECT_EQ(log->dropped, 1);
+}
+
+namespace {
+
+// One character read back: where the printer puts it (1/360") and its code as the reader gives it.
+struct ReadCharacter {
+    int x = 0, y = 0;
+    QString code;
+};
+
+QVector<ReadCharacter> CharactersOf(const EscpPage& page) {
+    QVector<ReadCharacter> characters;
+    for (const EscpTextRun& run : page.texts) {
+        const int width = run.kanji ? 60 : 36;  // 1/6" a kanji, 10 characters an inch of ANK
+        const int size = run.kanji ? 4 : 1;
+        for (qsizetype i = 0; i < run.text.size(); i += size)
+            characters.push_back({run.x + int(i / size) * width, run.y, run.text.mid(i, size)});
+    }
+    return characters;
+}
+
+QString CodeText(int code) {
+    return code > 0xff ? QStringLiteral("%1").arg(code, 4, 16, QChar(u'0')).toUpper() : QString(QChar(code));
+}
+
+}  // namespace
+
+// The printer's own codes: ANK as bytes, kanji as JIS X 0208; what its fonts lack goes as dots.
+TEST(EscpOutput, PrinterFontCodes) {
+    const struct {
+        char16_t c;
+        int code;
+    } cases[] = {
+        {u'A', 'A'}, {u' ', ' '}, {u'\\', 0}, {u'~', 0}, {u'亜', 0x3021}, {u'　', 0x2121}, {u'〜', 0x2141},
+        {u'～', 0x2141}, {u'－', 0x215d}, {u'１', 0x2331}, {u'様', 0x4d4d}, {u'¥', 0}, {u'ｱ', 0},
+        {u'①', 0}, {u'髙', 0}, {u'\t', 0}, {u'é', 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrinterFontCode(QChar(c.c)), c.code) << QString(QChar(c.c)).toStdString();
+}
+
+// With "高速印字（プリンタのフォント）" every text of the page goes in the printer's fonts and lands
+// where the page puts its text: read back as a printer reads it, each text's first character at
+// its cell's left edge and 24 rows centred on the cell, within 1/180", at 180 and 360 x 180; every
+// printable character once; the rest of the page, and the characters the fonts lack, as dots.
+TEST(EscpOutput, PrinterFontTextLandsWhereThePageDrawsIt) {
+    SampleSlips t;
+    const QStringList papers = t.Start();
+    for (int paper : {0, 2}) {  // a receipt and a delivery slip
+        for (int dpi : {180, 360}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(papers[paper]).arg(dpi).toStdString());
+            t.Select(paper);
+            FakePrinterPort where;
+            where.printers = {{QStringLiteral("A4"), {dpi, dpi, 0, 0, 1488 * dpi / 180, 2105 * dpi / 180,
+                                                      1488 * dpi / 180, 2105 * dpi / 180, 1}}};
+            where.current = QStringLiteral("A4");
+            t.Print(where);
+            ASSERT_TRUE(t.dialogs.messages.empty()) << t.dialogs.Texts().join(u' ').toStdString();
+
+            QByteArray raster, fonts;
+            EscpPort dotsOnly(QStringLiteral("PLQ"), dpi, [&](const QByteArray& page, const QString&) { raster = page; });
+            EscpPort port(QStringLiteral("PLQ"), dpi, [&](const QByteArray& page, const QString&) { fonts = page; }, true);
+            dotsOnly.Page().SetFontFace(where.page.FontFace());
+            port.Page().SetFontFace(where.page.FontFace());
+            t.Print(dotsOnly);
+            t.Print(port);
+            const EscpStream read = ReadEscp(fonts);
+            ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+            ASSERT_EQ(read.pages.size(), 1);
+            const EscpPage& page = read.pages[0];
+            const QVector<ReadCharacter> characters = CharactersOf(page);
+
+            const int scale = 360 / dpi, rowDots = dpi / 180;
+            int printable = 0, placed = 0;
+            for (const RecordingSurface::Call& call : where.page.Texts()) {
+                for (const QChar c : call.text) printable += PrinterFontCode(c) != 0;
+                if (call.text.isEmpty() || !PrinterFontCode(call.text[0])) continue;
+                const int x = call.x * scale;
+                const int y = std::max(0, call.y + (call.cellHeight - kEscpCharRows * rowDots) / 2) / rowDots * 2;
+                const QString code = CodeText(PrinterFontCode(call.text[0]));
+                const bool found = std::any_of(characters.begin(), characters.end(), [&](const ReadCharacter& r) {
+                    return std::abs(r.x - x) <= 2 && std::abs(r.y - y) <= 2 && r.code == code;
+                });
+                EXPECT_TRUE(found) << call.text.toStdString() << " at " << x << "," << y;
+                ++placed;
+            }
+            EXPECT_GT(placed, 5);
+            WriteOverlay(t.session, page, QStringLiteral("%1-%2-fonts").arg(paper + 1).arg(dpi));
+            EXPECT_EQ(characters.size(), printable);
+            const QString difference = SameInk(page.dots, DotsAt360(port.LastDots(), dpi));
+            EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+            EXPECT_LT(page.passes, ReadEscp(raster).pages[0].passes);
+        }
+    }
+}
+
+// A stored method the program does not know is refused with the printer named, not taken as
+// the driver: a printer set to ESC/P by hand must not print through a driver unnoticed.
+TEST(EscpOutput, AnUnknownStoredMethodIsRefused) {
+    TestSession t;
+    const QString settings = t.Path(QStringLiteral("methods.ini"));
+    for (const char* line : {"plq/Method=escpp", "plq/Resolution=240", "plq/PrinterFont=yes"}) {
+        t.WriteFile(QStringLiteral("methods.ini"), QByteArray("[PrintCorrection]\n") + line + "\n");
+        try {
+            ReadPrintMethod(settings, QStringLiteral("plq"));
+            ADD_FAILURE() << line;
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("印字方式が正しくありません"))) << line;
+        }
+    }
+}
+
+// Text in the printer's fonts, in bytes: down to its line with ESC J, ESC $ to the 1/60" at or
+// before it and ESC \ for the rest in 1/180", ANK as it is and kanji in kanji mode, which is left
+// before anything else; on the line of a band, after the band.
+TEST(EscpOutput, PrinterFontTextInBytes) {
+    QImage dots(40, 30, QImage::Format_Mono);
+    dots.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    dots.fill(0);
+    dots.setPixel(0, 5, 1);
+    const QByteArray head("\x1b@\x1bU\x01", 5);
+    EXPECT_EQ(EncodeEscpPage(dots, 180, {{7, 5, QStringLiteral("A亜")}, {3, 0, QStringLiteral("1")}}),
+              head + QByteArray("\x1b$\x01\x00" "1", 5) +
+                  QByteArray("\x1bJ\x05" "\x1b$\x00\x00" "\x1b*\x27\x01\x00" "\x80\x00\x00", 15) +
+                  QByteArray("\x1b$\x02\x00" "\x1b\\\x01\x00" "A" "\x1c&\x30\x21\x1c." "\f", 16));
 }

@@ -1,5 +1,11 @@
 #include "EscpReader.h"
 
+#include "base/TextFile.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -286,4 +292,36 @@ QString SameInk(const QImage& a, const QImage& b) {
             }
     }
     return differences ? QStringLiteral("%1 dots differ, the first at %2").arg(differences).arg(first) : QString();
+}
+
+QImage OverlayOnScan(const EscpPage& page, const QImage& scan) {
+    QImage out = scan.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&out);
+    painter.fillRect(out.rect(), QColor(255, 255, 255, 150));
+    painter.end();
+    for (int y = 0; y < page.dots.height(); ++y)
+        for (int x = 0; x < page.dots.width(); ++x)
+            if (InkAt(page.dots, x, y) && out.rect().contains(x / 2, y / 2)) out.setPixel(x / 2, y / 2, qRgb(220, 0, 0));
+    painter.begin(&out);
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(24);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 220));
+    const QFontMetrics metrics(font);
+    for (const EscpTextRun& run : page.texts) {
+        const int size = run.kanji ? 4 : 1, width = run.kanji ? 30 : 18;
+        for (qsizetype i = 0; i < run.text.size(); i += size) {
+            QString character = run.text.mid(i, size);
+            if (run.kanji) {
+                // JIS to Shift_JIS, which the common text reader decodes as code page 932.
+                const int high = character.left(2).toInt(nullptr, 16), low = character.mid(2).toInt(nullptr, 16);
+                const int first = (high + 1) / 2 + (high <= 0x5e ? 0x70 : 0xb0);
+                const int second = high % 2 ? low + (low >= 0x60 ? 0x20 : 0x1f) : low + 0x7e;
+                character = DecodeText(QByteArray(1, char(first)) + char(second));
+            }
+            const int left = run.x / 2 + int(i / size) * width;
+            painter.drawText(QPoint(left, run.y / 2 + metrics.ascent()), character);
+        }
+    }
+    return out;
 }

@@ -45,3 +45,9 @@ QImage DotsAt360(const QImage& raster, int dotsPerInchX);
 // Empty when both have the same ink, dot for dot (sizes may differ where there is no ink); else
 // where the first difference is.
 QString SameInk(const QImage& a, const QImage& b);
+
+// The page over the paper's scan (180 dpi, the paper's corner at the top-of-form and the margin
+// stop), to look at: the scan faded, the dots in red, the text runs in blue in a Gothic face 24
+// dots high, each character at its place. Written by the tests when TOBARO_ESCP_OVERLAY names a
+// folder.
+QImage OverlayOnScan(const EscpPage& page, const QImage& scan);

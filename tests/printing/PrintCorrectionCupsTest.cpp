@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,6 +206,7 @@ TEST_F(CorrectedOnPaper, DialogPrintsTheTestSheetAndStoresTheValues) {
     // The printer's method is stored with the values, and not at all when a value is bad.
     dialog.findChild<QComboBox*>(QStringLiteral("PrintMethod"))->setCurrentIndex(1);
     dialog.findChild<QComboBox*>(QStringLiteral("EscpResolution"))->setCurrentIndex(1);
+    dialog.findChild<QCheckBox*>(QStringLiteral("EscpPrinterFont"))->setChecked(true);
     dialog.findChild<QLineEdit*>(QStringLiteral("CorrectionScaleY"))->setText(QStringLiteral("abc"));
     dialog.findChild<QPushButton*>(QStringLiteral("CorrectionSave"))->click();
     EXPECT_EQ(ReadPrintMethod(t.session.settingsPath, kQueue180), PrintMethod{});
@@ -216,5 +218,5 @@ TEST_F(CorrectedOnPaper, DialogPrintsTheTestSheetAndStoresTheValues) {
     dialog.findChild<QPushButton*>(QStringLiteral("CorrectionSave"))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CurrentCorrection(t.session), (PrintCorrection{1.5, -0.8, 0, -0.3}));
-    EXPECT_EQ(ReadPrintMethod(t.session.settingsPath, kQueue180), (PrintMethod{true, 360, {}}));
+    EXPECT_EQ(ReadPrintMethod(t.session.settingsPath, kQueue180), (PrintMethod{true, 360, {}, true}));
 }

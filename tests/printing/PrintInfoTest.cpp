@@ -1,5 +1,6 @@
 #include "base/Guarded.h"
 #include "PrintFakePort.h"
+#include "printing/PrintMethod.h"
 #include "printing/PrinterInfo.h"
 #include "TestSupport.h"
 
@@ -54,6 +55,23 @@ TEST(PrintInfo, ShowsTheCurrentPrintersValuesInABox) {
     EXPECT_EQ(box.text, PrinterInfoText(QStringLiteral("B"), FakePrinterPort::Passbook(360)) +
                             QStringLiteral("\r\n\r\n印字方式\r\nプリンタドライバ"));
     EXPECT_TRUE(port.log.isEmpty()) << "the report changes nothing";
+}
+
+// A printer spoken to in ESC/P shows how: resolution, device and the printer's fonts.
+TEST(PrintInfo, ShowsThePrintersEscpMethod) {
+    TestSession t;
+    FakePrinterPort port;
+    port.printers = {{QStringLiteral("B"), FakePrinterPort::Passbook(180)}};
+    port.current = QStringLiteral("B");
+    t.session.printer = &port;
+    t.session.settingsPath = t.Path(QStringLiteral("methods.ini"));
+    t.controls.SetText(QStringLiteral("ComboBox1"), QStringLiteral("B"));
+    StorePrintMethod(t.session.settingsPath, QStringLiteral("B"), {true, 360, QStringLiteral("/dev/usb/lp0"), true});
+    ShowPrinterInfo(t.session);
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_TRUE(t.dialogs.messages[0].text.endsWith(
+        QStringLiteral("印字方式\r\nESC/P（直接） 360×180 dpi /dev/usb/lp0 高速印字（プリンタのフォント）")))
+        << t.dialogs.messages[0].text.toStdString();
 }
 
 TEST(PrintInfo, NoPrinterGivesAMessage) {

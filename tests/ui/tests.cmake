@@ -14,7 +14,7 @@ if(TARGET ui_tests)
     ui/TobaroPrintTest.cpp
     ui/TobaroWatchTest.cpp
     ui/WindowFitTest.cpp
-    printing/EscpReader.cpp printing/EscpReader.h
+    printing/EscpReader.cpp printing/EscpReader.h printing/EscpSampleSlips.h
     printing/PrintCorrectionCupsTest.cpp
     printing/PrintCupsPortTest.cpp
     printing/PrintCupsTest.cpp
