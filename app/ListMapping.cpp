@@ -14,7 +14,7 @@ const QString kHeader = QStringLiteral("見出し");
 const QString kFields = QStringLiteral("項目");
 
 // Header names compare as the readers compare them: without blanks, in one width.
-QString Plain(const QString& name) { return ToHalfWidth(name).remove(QRegularExpression(QStringLiteral("\\s"))); }
+QString Plain(const QString& name) { return WithoutAsciiBlanks(ToHalfWidth(name)); }
 
 QString FileOf(const QString& folder, const QString& name) { return QDir(folder).filePath(name + QStringLiteral(".txt")); }
 

@@ -15,10 +15,7 @@ namespace {
 
 // A header's name as it is compared: no blanks, letters and digits of one width.
 QString NameKey(const QString& name) {
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    QString key = name.normalized(QString::NormalizationForm_KC);
-    key.remove(blanks);
-    return key.toLower();
+    return WithoutAsciiBlanks(name.normalized(QString::NormalizationForm_KC)).toLower();
 }
 
 // The address lines of the order within `width`: the list's own lines when each fits, else its

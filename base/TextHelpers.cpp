@@ -149,6 +149,11 @@ void RequireNumberFieldText(const QString& caption, const QString& text) {
     if (!IsNumberFieldText(text)) throw InputError(QStringLiteral("「%1」に数字以外の文字があります：%2").arg(caption, text));
 }
 
+QString WithoutAsciiBlanks(QString text) {
+    text.removeIf([](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); });
+    return text;
+}
+
 QString MonthFromDateText(const QString& text) { return Between(text, u'年', u'月'); }
 
 QString DayFromDateText(const QString& text) { return Between(text, u'月', u'日'); }

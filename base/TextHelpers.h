@@ -15,6 +15,11 @@ QString ToHalfWidth(const QString& text);
 // spaces have become U+3000 by then and stay.
 QString ToFullWidth(const QString& text);
 
+// The text without its ASCII blanks (tab, the line ends, vertical tab, form feed, space), the
+// characters a \s pattern takes: callers make wider blanks half-width first. A plain loop, as
+// header names and captions are compared this way for every file opened.
+QString WithoutAsciiBlanks(QString text);
+
 // The ASCII digits of the text in order; "0" when it has none.
 QString DigitsOnly(const QString& text);
 

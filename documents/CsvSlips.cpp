@@ -22,9 +22,7 @@ bool IsBlank(const QStringList& fields) {
 
 // The caption as it is compared: no blanks of any width, letters and digits of one width.
 QString CaptionKey(const QString& caption) {
-    QString key = caption.normalized(QString::NormalizationForm_KC);
-    key.remove(QRegularExpression(QStringLiteral("\\s")));
-    return key;
+    return WithoutAsciiBlanks(caption.normalized(QString::NormalizationForm_KC));
 }
 
 const CsvField* FieldOf(const CsvColumns& columns, int column) {

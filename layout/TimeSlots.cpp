@@ -26,8 +26,7 @@ QStringList TimeSlotChoices() {
 }
 
 std::optional<TimeSlot> TimeSlotNamed(const QString& text) {
-    QString key = ToHalfWidth(text).trimmed();
-    key.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString key = WithoutAsciiBlanks(ToHalfWidth(text).trimmed());
     int from = 0, to = 0;
     if (key == QStringLiteral("午前中") || key == QStringLiteral("午前")) {
         from = 8;
