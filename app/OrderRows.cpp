@@ -294,7 +294,8 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
     std::optional<ListMapping> mapping;
     if (format == OrderFormat::Mapped && !mappings.empty()) mapping = mappings.front();
     else if (!format) mapping = MappingForHeader(mappings, header->fields);
-    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format.value_or(RecognizeOrderFormat(header->fields));
+    // The header is looked at only when no format is given (value_or would look at it always).
+    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format ? *format : RecognizeOrderFormat(header->fields);
     const auto lacking = [&](const QStringList& required) {
         const QStringList missing = Header(header->fields).Missing(required);
         const QString name = mapping ? QStringLiteral("対応付け「%1」").arg(mapping->name) : OrderFormatName(chosen);
