@@ -1,4 +1,5 @@
-// Random bytes as an order list in each format and as its header shows: reading it must neither
+// Random bytes as an order list in each format, as its header shows and as a saved mapping reads
+// it (one made for the Shopify seed's header, a field taking two columns): reading it must neither
 // crash nor read out of bounds, every row fills the reader's columns, the rows keep the order of
 // the lines they start on, and every address of a slip that prints stays within the paper's three
 // lines.
@@ -10,6 +11,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+namespace {
+
+const std::vector<ListMapping>& Mappings() {
+    static const std::vector<ListMapping> mappings = [] {
+        ListMapping mapping;
+        mapping.name = QStringLiteral("fuzz");
+        mapping.header = QStringLiteral("Name,Email,Financial Status,Lineitem quantity,Lineitem name,Lineitem price,"
+                                        "Payment Method,Total,Shipping Name,Shipping Street,Shipping Address1,"
+                                        "Shipping Address2,Shipping Company,Shipping City,Shipping Zip,"
+                                        "Shipping Province,Shipping Country,Shipping Phone")
+                             .split(u',');
+        mapping.columns = {{kMappedPostcode, {QStringLiteral("Shipping Zip")}},
+                           {kMappedAddress1, {QStringLiteral("Shipping City"), QStringLiteral("Shipping Address1")}},
+                           {kMappedAddress2, {QStringLiteral("Shipping Address2")}},
+                           {kMappedName, {QStringLiteral("Shipping Name")}},
+                           {kMappedPhone, {QStringLiteral("Shipping Phone")}},
+                           {kMappedItem, {QStringLiteral("Lineitem name")}},
+                           {kMappedQuantity, {QStringLiteral("Lineitem quantity")}},
+                           {kMappedCash, {QStringLiteral("Total")}},
+                           {kMappedOrderNumber, {QStringLiteral("Name")}}};
+        return std::vector<ListMapping>{mapping};
+    }();
+    return mappings;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SilenceQtMessages();
@@ -21,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (path.isEmpty()) return 0;
     const std::optional<OrderFormat> formats[] = {std::nullopt,         OrderFormat::B2,     OrderFormat::Shopify,
                                                   OrderFormat::Amazon,  OrderFormat::Sagawa, OrderFormat::Yupack,
-                                                  OrderFormat::NextEngine, OrderFormat::Captions};
+                                                  OrderFormat::NextEngine, OrderFormat::Captions, OrderFormat::Mapped};
     for (const std::optional<OrderFormat>& format : formats) {
         QString error;
         const std::unique_ptr<OrderReader> reader =
-            OpenOrders(path, format, QStringLiteral("配送伝票"), SlipWidths{8, 4}, &error);
+            OpenOrders(path, format, QStringLiteral("配送伝票"), SlipWidths{8, 4}, &error, Mappings());
         if (!reader) continue;
         int line = 1;
         while (const std::optional<OrderRow> row = reader->Next()) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Fuzzes with libFuzzer the layout definition reader with the paper-list reader, the settings
 # reader, the two saved-document readers, the CSV batch reader, the order list readers (B2, Shopify,
-# Amazon, e飛伝Ⅲ, ゆうパックプリントR, ネクストエンジン, caption CSV)
+# Amazon, e飛伝Ⅲ, ゆうパックプリントR, ネクストエンジン, caption CSV, a saved mapping)
 # and the postcode files and index: each target for the given
 # number of seconds (default 60), or for FUZZ_RUNS inputs when that is set. Findings are written to build-fuzz/ as
 # crash-* files.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
@@ -43,6 +44,17 @@ TEST(TextHelpers, WidthConversions) {
         EXPECT_EQ(ToHalfWidth(input), QString::fromUtf16(c.half)) << input.toStdString();
         EXPECT_EQ(ToFullWidth(input), QString::fromUtf16(c.full)) << input.toStdString();
     }
+}
+
+// Header names and captions used to lose their blanks by a \s pattern: every character of the
+// Basic Multilingual Plane is taken out exactly when that pattern takes it out (U+3000 and U+00A0 stay).
+TEST(TextHelpers, WithoutAsciiBlanksTakesWhatABlankPatternTakes) {
+    const QRegularExpression blank(QStringLiteral("\\s"));
+    QString all;
+    for (char32_t c = 1; c <= 0xFFFF; ++c)
+        if (!QChar::isSurrogate(c)) all += QChar(char16_t(c));  // the pattern refuses a lone surrogate
+    EXPECT_EQ(WithoutAsciiBlanks(all), QString(all).remove(blank));
+    EXPECT_EQ(WithoutAsciiBlanks(QStringLiteral(" お届け先\t郵便\r\n番号\u3000")), QStringLiteral("お届け先郵便番号\u3000"));
 }
 
 TEST(TextHelpers, DigitsOnly) {
