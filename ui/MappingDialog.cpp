@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,10 @@ MappingDialog::MappingDialog(const List& list, const std::optional<ListMapping>&
     preview_->verticalHeader()->hide();
     preview_->horizontalHeader()->setStretchLastSection(true);
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preview_->setWordWrap(false);
+    preview_->verticalHeader()->setDefaultSectionSize(preview_->fontMetrics().height() + 6);
+    int column = 0;
+    for (const int width : {40, 90, 80, 260, 110, 170, 70}) preview_->setColumnWidth(column++, width);
     layout->addWidget(preview_, 1);
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("MappingProblem"));
@@ -85,6 +92,9 @@ MappingDialog::MappingDialog(const List& list, const std::optional<ListMapping>&
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // Wide enough for the preview's slips, within the screen the window is on.
+    const QRect room = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1000, 740);
+    resize(std::min(1000, room.width() - 40), std::min(740, room.height() - 20));
     ShowPreview();
 }
 
