@@ -128,7 +128,11 @@ std::optional<OrderOptions> OrderOptionsOf(const CliOptions& o, bool japanese, Q
     return orders;
 }
 
-bool FitOrdersToPaper(const CliOptions& o, Batch& batch, OrderOptions& orders, QTextStream& err) {
+bool StartBatchForOrders(const CliOptions& o, Batch& batch, OrderOptions& orders, QTextStream& err) {
+    const bool started = batch.Start();
+    RegisterItemsBeyond(batch.session());
+    Tell(err, batch.Messages());
+    if (!started) return false;
     orders.paper = o.paper.isEmpty() ? batch.DeliveryPaper() : o.paper;
     if (o.fillAddress) orders.fillFrom = batch.session().postcodes;
     const std::optional<SlipWidths> widths = batch.WidthsOf(orders.paper);
@@ -167,11 +171,7 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
         return kCannotStart;
     }
     Batch batch(*settings);
-    const bool started = batch.Start();
-    RegisterItemsBeyond(batch.session());
-    Tell(err, batch.Messages());
-    if (!started) return kCannotStart;
-    if (!FitOrdersToPaper(o, batch, orders, err)) return kCannotStart;
+    if (!StartBatchForOrders(o, batch, orders, err)) return kCannotStart;
 
     Progress progress(err, count, japanese);
     if (output.printer)

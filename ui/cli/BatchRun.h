@@ -28,9 +28,10 @@ std::optional<BatchSettings> BatchSettingsOf(const CliOptions& options, bool jap
 // said on `err`, when --format names neither.
 std::optional<OrderOptions> OrderOptionsOf(const CliOptions& options, bool japanese, QTextStream& err);
 
-// The delivery paper and widths of the order lists' rows on the started batch, and where empty
-// addresses are filled from; false, said on `err`, when the paper named is no delivery paper.
-bool FitOrdersToPaper(const CliOptions& options, Batch& batch, OrderOptions& orders, QTextStream& err);
+// Starts the batch, telling what its start-up says, then gives the order lists' rows their
+// delivery paper and widths and where empty addresses are filled from; false, said on `err`, when
+// nothing can be printed or the paper named is no delivery paper.
+bool StartBatchForOrders(const CliOptions& options, Batch& batch, OrderOptions& orders, QTextStream& err);
 
 // Prints the slips of the options' files on their output, telling on `err` what could not be
 // printed and how the run goes.

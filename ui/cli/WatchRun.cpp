@@ -3,7 +3,6 @@
 #include "app/BatchOutputs.h"
 #include "app/FolderWatch.h"
 #include "base/AppError.h"
-#include "editor/LayoutEditor.h"
 #include "printing/PrinterPort.h"
 #include "ui/cli/StopSignal.h"
 #include "ui/cli/SystemPrinter.h"
@@ -68,11 +67,7 @@ ExitStatus RunWatch(const CliOptions& o, bool japanese, QTextStream& err) {
     }
 
     Batch batch(*settings);
-    const bool started = batch.Start();
-    RegisterItemsBeyond(batch.session());
-    Tell(err, batch.Messages());
-    if (!started) return kCannotStart;
-    if (!FitOrdersToPaper(o, batch, *orders, err)) return kCannotStart;
+    if (!StartBatchForOrders(o, batch, *orders, err)) return kCannotStart;
 
     const auto stopRequested = [] { return StopSignal::Requested(); };
     // A slip waiting for a full print system is given up on a stop; the list goes on at the next start.
