@@ -1,8 +1,8 @@
 #include "app/ListMapping.h"
 
 #include "base/AppError.h"
+#include "app/ShopOrders.h"
 #include "base/IniFile.h"
-#include "base/TextHelpers.h"
 #include "documents/CsvRecords.h"
 
 #include <QDir>
@@ -12,9 +12,6 @@ namespace {
 
 const QString kHeader = QStringLiteral("見出し");
 const QString kFields = QStringLiteral("項目");
-
-// Header names compare as the readers compare them: without blanks, in one width.
-QString Plain(const QString& name) { return WithoutAsciiBlanks(ToHalfWidth(name)); }
 
 QString FileOf(const QString& folder, const QString& name) { return QDir(folder).filePath(name + QStringLiteral(".txt")); }
 
@@ -90,12 +87,12 @@ QStringList HeaderOfList(const QString& path, QString* error) {
 }
 
 std::optional<ListMapping> MappingForHeader(const std::vector<ListMapping>& mappings, const QStringList& header) {
-    QStringList plain;
-    for (const QString& name : header) plain << Plain(name);
+    QStringList keys;
+    for (const QString& name : header) keys << HeaderNameKey(name);
     for (const ListMapping& mapping : mappings) {
         if (mapping.header.size() != header.size()) continue;
         bool same = true;
-        for (int i = 0; same && i < header.size(); ++i) same = Plain(mapping.header[i]) == plain[i];
+        for (int i = 0; same && i < header.size(); ++i) same = HeaderNameKey(mapping.header[i]) == keys[i];
         if (same) return mapping;
     }
     return std::nullopt;

@@ -13,11 +13,6 @@
 
 namespace {
 
-// A header's name as it is compared: no blanks, letters and digits of one width.
-QString NameKey(const QString& name) {
-    return WithoutAsciiBlanks(name.normalized(QString::NormalizationForm_KC)).toLower();
-}
-
 // The address lines of the order within `width`: the list's own lines when each fits, else its
 // address split anew after the prefecture and city and before the building.
 QStringList AddressLines(const ListedOrder& order, int width, QString* error) {
@@ -66,8 +61,12 @@ void ShopOrders::Fill(ListedOrder order, OrderRow& row) const {
     FillSlip(order, paper_, widths_, row);
 }
 
+QString HeaderNameKey(const QString& name) {
+    return WithoutAsciiBlanks(name.normalized(QString::NormalizationForm_KC)).toLower();
+}
+
 Header::Header(const QStringList& names) {
-    for (int i = 0; i < names.size(); ++i) index_.insert(NameKey(names[i]), i);
+    for (int i = 0; i < names.size(); ++i) index_.insert(HeaderNameKey(names[i]), i);
     size_ = static_cast<int>(names.size());
 }
 
@@ -93,7 +92,7 @@ bool Header::Overflows(const QStringList& fields) const {
 int Header::Index(const QString& name) const {
     const auto known = asked_.constFind(name);
     if (known != asked_.cend()) return *known;
-    return asked_[name] = index_.value(NameKey(name), -1);
+    return asked_[name] = index_.value(HeaderNameKey(name), -1);
 }
 
 const QStringList& SlipCaptions() {

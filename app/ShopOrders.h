@@ -18,6 +18,9 @@
 // delivery slip's fields they fill, the mending every row gets. Each list's reader is a file of
 // its own.
 
+// A header's name as it is compared: no blanks, letters and digits of one width.
+QString HeaderNameKey(const QString& name);
+
 // The columns of a header row by name; names compare without blanks, letters and digits of one
 // width ("お届け先 住所1" is "お届け先住所１").
 class Header {

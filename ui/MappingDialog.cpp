@@ -125,7 +125,8 @@ void MappingDialog::SetName(const QString& name) { name_->setText(name); }
 bool MappingDialog::Save() {
     const ListMapping mapping = Mapping();
     try {
-        if (!mapping.Incomplete().isEmpty()) throw AppError(mapping.Incomplete());
+        const QString incomplete = mapping.Incomplete();
+        if (!incomplete.isEmpty()) throw AppError(incomplete);
         SaveListMapping(folder_, mapping);
     } catch (const AppError& e) {
         ShowInputError(dialogs_, e.message());
@@ -138,7 +139,7 @@ void MappingDialog::ShowPreview() {
     preview_->setRowCount(0);
     const ListMapping mapping = Mapping();
     problem_->setText(mapping.Incomplete());
-    if (!mapping.Incomplete().isEmpty()) return;
+    if (!problem_->text().isEmpty()) return;
     QString error;
     const std::unique_ptr<OrderReader> reader =
         OpenOrders(list_.path, OrderFormat::Mapped, list_.paper, list_.widths, &error, {mapping});
