@@ -2,6 +2,8 @@
 
 #include "base/AppError.h"
 #include "layout/PaperList.h"
+#include "ledger/ChainReaders.h"
+#include "ledger/LedgerColumns.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -72,90 +74,28 @@ const QVector<QStringList>& Migrations() {
     return migrations;
 }
 
-const QString kColumns = QStringLiteral(
-    "issue_number, issued_at, user_name, host_name, action, refers_to, kind, paper, layout_file, layout_sha256, "
-    "output, slip_number, document_date, counterpart, shipper, amount, standard_rate, standard_net, standard_tax, "
-    "reduced_rate, reduced_net, reduced_tax, proviso, issuer_name, issuer_address, issuer_registration, "
-    "document_lines, pdf_file, pdf_sha256, pdf_page, reason, operator_name, receipt_complete, previous_hash, "
-    "row_hash, order_number, hash_version, issuer_phone, issuer_fax, registration_shown");
-
-QVariant Bound(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong)); }
-QVariant Bound(const std::optional<bool>& v) { return v ? QVariant(int(*v)) : QVariant(QMetaType(QMetaType::Int)); }
-std::optional<bool> OptionalFlag(const QVariant& v) {
-    if (v.isNull()) return std::nullopt;
-    return v.toInt() != 0;
-}
-std::optional<qint64> Optional(const QVariant& v) {
-    if (v.isNull()) return std::nullopt;
-    return v.toLongLong();
+const QString& Columns() {
+    static const QString columns = LedgerColumnList();
+    return columns;
 }
 
-// A row with every column bound, in the order of kColumns and Values.
+// A row with every column bound, in the order of LedgerColumns().
 QString InsertRow() {
     QStringList marks;
-    for (int i = 0; i < kColumns.count(u',') + 1; ++i) marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(kColumns, marks.join(u','));
+    for (std::size_t i = 0; i < LedgerColumns().size(); ++i) marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO ledger_rows (%1) VALUES (%2)").arg(Columns(), marks.join(u','));
 }
 
 QVariantList Values(const LedgerEntry& e) {
-    QVariantList values{e.number, e.issuedAt, e.user, e.host, e.action, Bound(e.refersTo), e.kind, e.paper, e.layoutFile,
-            e.layoutSha256, e.output, e.slipNumber, e.documentDate, e.counterpart, e.shipper, Bound(e.amount),
-            e.standardRate, Bound(e.standardNet), Bound(e.standardTax), e.reducedRate, Bound(e.reducedNet),
-            Bound(e.reducedTax), e.proviso, e.issuerName, e.issuerAddress, e.issuerRegistration, e.documentLines,
-            e.pdfFile, e.pdfSha256, e.pdfPage, e.reason, e.operatorName,
-            Bound(e.receiptComplete), e.previousHash, e.hash, e.orderNumber, e.hashVersion, e.issuerPhone,
-            e.issuerFax, Bound(e.registrationShown)};
-    // An empty text is stored as one, never as NULL.
-    for (QVariant& v : values)
-        if (v.typeId() == QMetaType::QString && v.toString().isNull()) v = QStringLiteral("");
+    QVariantList values;
+    for (const LedgerColumn& column : LedgerColumns()) values << ColumnValue(e, column);
     return values;
 }
 
 LedgerEntry EntryOf(const QSqlQuery& q) {
     LedgerEntry e;
-    int i = 0;
-    const auto text = [&] { return q.value(i++).toString(); };
-    const auto number = [&] { return Optional(q.value(i++)); };
-    e.number = q.value(i++).toLongLong();
-    e.issuedAt = text();
-    e.user = text();
-    e.host = text();
-    e.action = text();
-    e.refersTo = number();
-    e.kind = text();
-    e.paper = text();
-    e.layoutFile = text();
-    e.layoutSha256 = text();
-    e.output = text();
-    e.slipNumber = text();
-    e.documentDate = text();
-    e.counterpart = text();
-    e.shipper = text();
-    e.amount = number();
-    e.standardRate = text();
-    e.standardNet = number();
-    e.standardTax = number();
-    e.reducedRate = text();
-    e.reducedNet = number();
-    e.reducedTax = number();
-    e.proviso = text();
-    e.issuerName = text();
-    e.issuerAddress = text();
-    e.issuerRegistration = text();
-    e.documentLines = text();
-    e.pdfFile = text();
-    e.pdfSha256 = text();
-    e.pdfPage = q.value(i++).toInt();
-    e.reason = text();
-    e.operatorName = text();
-    e.receiptComplete = OptionalFlag(q.value(i++));
-    e.previousHash = text();
-    e.hash = text();
-    e.orderNumber = text();
-    e.hashVersion = q.value(i++).toInt();
-    e.issuerPhone = text();
-    e.issuerFax = text();
-    e.registrationShown = OptionalFlag(q.value(i++));
+    const auto& columns = LedgerColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i) SetColumnValue(e, columns[i], q.value(int(i)));
     return e;
 }
 
@@ -525,7 +465,7 @@ void SqlLedger::TakeOver(SqlLedger& source) {
         held.finish();
         QSqlQuery rows(source.Db());
         rows.setForwardOnly(true);
-        if (!rows.exec(QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number").arg(kColumns)))
+        if (!rows.exec(QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number").arg(Columns())))
             throw AppError(QStringLiteral("発行台帳 %1 を読めません\n(%2)").arg(Shown(source.name_), rows.lastError().text()));
         LedgerQueryRun insert(db, name_, InsertRow());
         while (rows.next()) insert.Bind(Values(EntryOf(rows))).RunAgain();
@@ -593,7 +533,7 @@ QVector<LedgerEntry> SqlLedger::Find(const LedgerQuery& query) {
     };
     if (query.only == LedgerQuery::Only::Voided) touchedBy(LedgerAction::Void);
     if (query.only == LedgerQuery::Only::Reissued) touchedBy(LedgerAction::Reissue);
-    QString sql = QStringLiteral("SELECT %1 FROM ledger_rows").arg(kColumns);
+    QString sql = QStringLiteral("SELECT %1 FROM ledger_rows").arg(Columns());
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY issue_number DESC");
     if (query.limit > 0) sql += QStringLiteral(" LIMIT ?"), values << query.limit;
@@ -604,7 +544,7 @@ QVector<LedgerEntry> SqlLedger::Find(const LedgerQuery& query) {
 }
 
 std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
-    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT %1 FROM ledger_rows WHERE issue_number = ?").arg(kColumns))
+    QSqlQuery q = LedgerQueryRun(Db(), name_, QStringLiteral("SELECT %1 FROM ledger_rows WHERE issue_number = ?").arg(Columns()))
                        .Bind({number})
                        .Run();
     if (!q.next()) return std::nullopt;
@@ -632,18 +572,18 @@ QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& v
 }
 
 QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(kColumns),
+    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
                   {slipNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::WithOrderNumber(const QString& orderNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE order_number = ? AND action <> ? ORDER BY issue_number").arg(kColumns),
+    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE order_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
                   {orderNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
     return Looked(Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
-                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(kColumns),
+                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(Columns()),
                   {documentLines, QStringLiteral(""), LedgerAction::Void});
 }
 
@@ -719,46 +659,14 @@ ChainCheck SqlLedger::Verify() {
     };
     ChainCheck check;
     try {
-        check = WalkChain();
+        const std::unique_ptr<ChainRows> rows =
+            dialect_ == Dialect::SQLite ? FileChainRows(name_, Shown(name_)) : ServerChainRows(Db(), name_);
+        check = WalkChain(*rows);
     } catch (const AppError&) {
         damage();
         throw;
     }
     damage();
-    return check;
-}
-
-ChainCheck SqlLedger::WalkChain() {
-    QSqlDatabase db = Db();
-    ChainCheck check;
-    QSqlQuery start = LedgerQueryRun(db, name_, QStringLiteral("SELECT name, value, last_hash FROM ledger_counter")).Run();
-    qint64 lastNumber = 0, purgedNumber = 0;
-    QString lastHash, previous;
-    while (start.next()) {
-        if (start.value(0).toString() == kCounter) lastNumber = start.value(1).toLongLong(), lastHash = start.value(2).toString();
-        if (start.value(0).toString() == kPurged) purgedNumber = start.value(1).toLongLong(), previous = start.value(2).toString();
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number").arg(kColumns)))
-        throw AppError(QStringLiteral("発行台帳 %1 を読めません\n(%2)").arg(Shown(name_), q.lastError().text()));
-    qint64 expected = purgedNumber + 1;
-    const auto broken = [&](qint64 number, const QString& why) {
-        check.firstBroken = number;
-        check.why = why;
-        return check;
-    };
-    while (q.next()) {
-        const LedgerEntry e = EntryOf(q);
-        ++check.rows;
-        if (e.number != expected) return broken(expected, QStringLiteral("発行番号 %1 の行がありません").arg(expected));
-        if (e.previousHash != previous) return broken(e.number, QStringLiteral("前の行とのつながりが合いません"));
-        if (ChainHash(e) != e.hash) return broken(e.number, QStringLiteral("行の内容が記録後に変えられています"));
-        previous = e.hash;
-        ++expected;
-    }
-    if (expected - 1 != lastNumber || previous != lastHash)
-        return broken(expected, QStringLiteral("発行番号 %1 以降の行がありません").arg(expected));
     return check;
 }
 

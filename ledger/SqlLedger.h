@@ -96,8 +96,6 @@ private:
     void Recording(const std::function<void()>& work);
     // Tells the programs watching the ledger, once the transaction commits, that rows came.
     void TellWatchers();
-    // The walk along the chain of Verify.
-    ChainCheck WalkChain();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
     // The rows of a look-up that every slip makes, its statement prepared once.
