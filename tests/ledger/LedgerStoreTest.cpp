@@ -6,6 +6,8 @@
 #include "ledger/LedgerMigration.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
+#include "ledger/FullRow.h"
+#include "ledger/HeldRows.h"
 #include "ledger/TestServer.h"
 #include "TestSupport.h"
 
@@ -120,6 +122,45 @@ TEST_P(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
     EXPECT_EQ(ledger->Row(3)->previousHash, ledger->Row(2)->hash);
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 17)), 1);
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 18)), 0);
+}
+
+// A row whose every field is its own comes back field for field: from the database, from the
+// held rows it waits in for its PDF, and from a server that took a file's ledger over.
+TEST_P(LedgerRows, EveryFieldComesBackWhereItWasPutThroughTheHeldRowsAndTheTakeOver) {
+    LedgerEntry original = FullRow();
+    original.refersTo.reset();  // the first row of a ledger refers to none
+    QVector<LedgerEntry> row{original};
+    ledger->Append(row);
+    const LedgerEntry& recorded = row.front();
+    EXPECT_EQ(recorded.number, 1);
+    EXPECT_EQ(recorded.hash, ChainHash(recorded));
+    LedgerEntry second = FullRow();
+    second.refersTo = 1;
+    QVector<LedgerEntry> rows{second};
+    ledger->Append(rows);
+    ExpectSameRow(*ledger->Row(1), recorded);
+    ExpectSameRow(*ledger->Row(2), rows.front());
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
+
+    HeldRows held;
+    held.Add(rows.front());
+    ExpectSameRow(held.Take()->Next(), rows.front());
+
+    if (!OnServer()) return;
+    // The server's rows copied into a file, and the file taken over by the emptied server: each
+    // driver reads what the other wrote.
+    const QString local = dir.filePath(QStringLiteral("local/ledger.sqlite"));
+    {
+        const std::unique_ptr<SqlLedger> file = SqlLedger::OpenFile(local);
+        file->TakeOver(*ledger);
+        ExpectSameRow(*file->Row(2), rows.front());
+    }
+    Fresh();
+    const std::unique_ptr<SqlLedger> file = SqlLedger::OpenFile(local);
+    ledger->TakeOver(*file);
+    ExpectSameRow(*ledger->Row(1), recorded);
+    ExpectSameRow(*ledger->Row(2), rows.front());
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
 }
 
 TEST_P(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
