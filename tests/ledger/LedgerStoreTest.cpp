@@ -1,13 +1,13 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "documents/CsvRecords.h"
+#include "ledger/FullRow.h"
+#include "ledger/HeldRows.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
 #include "ledger/LedgerMigration.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
-#include "ledger/FullRow.h"
-#include "ledger/HeldRows.h"
 #include "ledger/TestServer.h"
 #include "TestSupport.h"
 
@@ -15,6 +15,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +381,40 @@ TEST_P(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
     const ChainCheck check = ledger->Verify();
     EXPECT_EQ(check.rows, 10);
     EXPECT_FALSE(check.firstBroken);
+}
+
+// Two programs recording single slips as fast as they can, each on a connection of its own: no
+// row lost or doubled, no number given twice, and the chain whole.
+TEST_P(LedgerRows, TwoThreadsRecordingAtOnceLoseNoRowAndKeepTheChain) {
+    constexpr int kEach = 150;
+    QStringList failures;
+    std::mutex failed;
+    const auto record = [&](const QString& who) {
+        try {
+            const std::unique_ptr<SqlLedger> own = Open();
+            for (int i = 0; i < kEach; ++i) {
+                QVector<LedgerEntry> one{Receipt("2024-05-17", i, who + QString::number(i))};
+                own->Append(one);
+            }
+        } catch (const AppError& e) {
+            const std::lock_guard<std::mutex> lock(failed);
+            failures << e.message();
+        }
+    };
+    std::thread first(record, QStringLiteral("A")), second(record, QStringLiteral("B"));
+    first.join();
+    second.join();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+
+    QSet<qint64> numbers;
+    QSet<QString> names;
+    for (const LedgerEntry& e : ledger->Find({})) numbers << e.number, names << e.counterpart;
+    EXPECT_EQ(numbers.size(), 2 * kEach);
+    EXPECT_EQ(names.size(), 2 * kEach);
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 2 * kEach);
+    const ChainCheck check = ledger->Verify();
+    EXPECT_EQ(check.rows, 2 * kEach);
+    EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
 }
 
 TEST_P(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
