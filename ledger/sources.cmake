@@ -7,7 +7,11 @@ target_sources(tobaro_core PRIVATE
   ledger/LedgerEntry.cpp ledger/LedgerEntry.h
   ledger/LedgerExport.cpp ledger/LedgerExport.h
   ledger/LedgerIssueLog.cpp ledger/LedgerIssueLog.h
-  ledger/LedgerMigration.cpp ledger/LedgerMigration.h
+  ledger/MoveToServer.cpp ledger/MoveToServer.h
+  ledger/LedgerOpen.cpp
+  ledger/LedgerSchema.cpp ledger/LedgerSchema.h
+  ledger/LedgerSql.cpp ledger/LedgerSql.h
+  ledger/LedgerTotals.cpp ledger/LedgerTotals.h
   ledger/LedgerStore.h
   ledger/Retention.cpp ledger/Retention.h
   ledger/SearchKeys.cpp ledger/SearchKeys.h

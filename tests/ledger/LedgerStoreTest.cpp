@@ -3,9 +3,10 @@
 #include "documents/CsvRecords.h"
 #include "ledger/FullRow.h"
 #include "ledger/HeldRows.h"
+#include "ledger/LedgerColumns.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
-#include "ledger/LedgerMigration.h"
+#include "ledger/MoveToServer.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
@@ -580,7 +581,7 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     server.pdfFolder = dir.filePath(QStringLiteral("server"));
     std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
     const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(server);
-    const LedgerMigration done = MigrateToServer(*local, *remote);
+    const MovedToServer done = MoveToServer(*local, *remote);
     EXPECT_EQ(done.rows, 4);
     EXPECT_EQ(done.pdfFiles, 1);
     EXPECT_FALSE(done.check.firstBroken) << done.check.why.toStdString();
@@ -599,7 +600,7 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     EXPECT_EQ(next.front().number, 5);
     EXPECT_EQ(next.front().previousHash, here.front().hash);
     try {
-        MigrateToServer(*local, *remote);
+        MoveToServer(*local, *remote);
         ADD_FAILURE() << "a ledger with rows was written over";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("空ではありません"))) << e.message().toStdString();
@@ -610,6 +611,25 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     EmptyServerLedger();
+}
+
+// The table a new ledger is made with, column by column, is the program's list of columns: the
+// statements that made files before and the rows' reading and writing cannot drift apart.
+TEST(LedgerFile, ANewLedgersTableHoldsTheColumnsOfTheListInItsOrder) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ledger.sqlite"));
+    SqlLedger::OpenFile(file);
+    QStringList made;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM pragma_table_info('ledger_rows')")));
+        while (q.next()) made << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+    EXPECT_EQ(made.join(QStringLiteral(", ")), LedgerColumnList());
 }
 
 // A ledger file of 400 rows.
