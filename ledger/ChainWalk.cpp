@@ -2,22 +2,10 @@
 
 #include "ledger/LedgerColumns.h"
 
-#include <algorithm>
-
-namespace {
-
-int ColumnNamed(const char* name) {
-    const auto& columns = LedgerColumns();
-    return int(std::find_if(columns.begin(), columns.end(), [&](const LedgerColumn& c) { return qstrcmp(c.name, name) == 0; }) -
-               columns.begin());
-}
-
-}  // namespace
-
 ChainCheck WalkChain(ChainRows& rows) {
-    static const int numberColumn = ColumnNamed("issue_number");
-    static const int previousColumn = ColumnNamed("previous_hash");
-    static const int hashColumn = ColumnNamed("row_hash");
+    static const int numberColumn = LedgerColumnNamed("issue_number");
+    static const int previousColumn = LedgerColumnNamed("previous_hash");
+    static const int hashColumn = LedgerColumnNamed("row_hash");
     ChainCheck check;
     const auto broken = [&](qint64 number, const QString& why) {
         check.firstBroken = number;

@@ -58,13 +58,14 @@ const std::vector<LedgerColumn>& LedgerColumns() {
     return columns;
 }
 
+int LedgerColumnNamed(const char* name) {
+    const auto& columns = LedgerColumns();
+    return int(std::find_if(columns.begin(), columns.end(), [&](const LedgerColumn& c) { return qstrcmp(c.name, name) == 0; }) -
+               columns.begin());
+}
+
 int HashVersionColumn() {
-    static const int column = [] {
-        const auto& columns = LedgerColumns();
-        return int(std::find_if(columns.begin(), columns.end(),
-                                [](const LedgerColumn& c) { return qstrcmp(c.name, "hash_version") == 0; }) -
-                   columns.begin());
-    }();
+    static const int column = LedgerColumnNamed("hash_version");
     return column;
 }
 

@@ -29,6 +29,8 @@ struct LedgerColumn {
 };
 
 const std::vector<LedgerColumn>& LedgerColumns();
+// The place in LedgerColumns() of the column `name`.
+int LedgerColumnNamed(const char* name);
 // The column of the hash version, which tells which fields a row's hash covers.
 int HashVersionColumn();
 
