@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -385,7 +386,8 @@ TEST_P(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
 }
 
 // Two programs recording single slips as fast as they can, each on a connection of its own: no
-// row lost or doubled, no number given twice, and the chain whole.
+// row lost or doubled, no number given twice, and the chain whole; a check of the chain while
+// they record finds nothing wrong.
 TEST_P(LedgerRows, TwoThreadsRecordingAtOnceLoseNoRowAndKeepTheChain) {
     constexpr int kEach = 150;
     QStringList failures;
@@ -402,10 +404,22 @@ TEST_P(LedgerRows, TwoThreadsRecordingAtOnceLoseNoRowAndKeepTheChain) {
             failures << e.message();
         }
     };
-    std::thread first(record, QStringLiteral("A")), second(record, QStringLiteral("B"));
+    std::atomic<int> running{2};
+    const auto recordAndEnd = [&](const QString& who) {
+        record(who);
+        --running;
+    };
+    std::thread first(recordAndEnd, QStringLiteral("A")), second(recordAndEnd, QStringLiteral("B"));
+    // The check meanwhile sees one moment of the ledger: the rows and the last number issued agree.
+    QStringList alarms;
+    while (running > 0) {
+        const ChainCheck meanwhile = ledger->Verify();
+        if (meanwhile.firstBroken) alarms << meanwhile.why;
+    }
     first.join();
     second.join();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(alarms.isEmpty()) << alarms.join(u'\n').toStdString();
 
     QSet<qint64> numbers;
     QSet<QString> names;
