@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,10 +21,14 @@ namespace {
 
 constexpr int kRows = kBigLedgerRows;
 
+// The generated ledger, in a temporary folder; TOBARO_BIG_LEDGER names a file that is kept and
+// used again by later runs (making it takes minutes).
 struct BigLedger {
     QTemporaryDir dir;
-    QString file = dir.filePath(QStringLiteral("big.sqlite"));
+    QString file = qEnvironmentVariableIsEmpty("TOBARO_BIG_LEDGER") ? dir.filePath(QStringLiteral("big.sqlite"))
+                                                                     : qEnvironmentVariable("TOBARO_BIG_LEDGER");
     BigLedger() {
+        if (QFileInfo::exists(file)) return;
         QElapsedTimer clock;
         clock.start();
         MakeLedger(file, kRows);

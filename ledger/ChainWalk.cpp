@@ -1,6 +1,7 @@
 #include "ledger/ChainWalk.h"
 
 #include "ledger/LedgerColumns.h"
+#include "ledger/Sha256.h"
 
 ChainCheck WalkChain(ChainRows& rows) {
     static const int numberColumn = LedgerColumnNamed("issue_number");
@@ -12,7 +13,7 @@ ChainCheck WalkChain(ChainRows& rows) {
         check.why = why;
         return check;
     };
-    QCryptographicHash hasher(QCryptographicHash::Sha256);
+    Sha256 hasher;
     const std::function<QByteArrayView(int)> text = [&](int column) { return rows.Text(column); };
     qint64 expected = rows.purgedNumber + 1;
     QByteArray previous = rows.purgedHash;

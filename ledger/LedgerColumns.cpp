@@ -158,7 +158,7 @@ const HashOrder& Order() {
 
 }  // namespace
 
-QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, QCryptographicHash& hasher) {
+QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, Sha256& hasher) {
     bool known = false;
     const int version = QByteArrayView(text(HashVersionColumn())).toInt(&known);
     if (!known || version < 1 || version > kLedgerHashVersion) return {};
@@ -166,7 +166,7 @@ QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, QCrypt
     const auto& columns = LedgerColumns();
     // Fields separated by a unit separator, which no field holds, so that no two rows of
     // different content give the same text. The hash of version 1 has no place for the version.
-    hasher.reset();
+    hasher.Reset();
     bool first = true;
     for (std::size_t place = 0; place < order.columns.size(); ++place) {
         const int column = order.columns[place];
@@ -175,9 +175,9 @@ QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, QCrypt
             if (column != HashVersionColumn() && value != EmptyHashText(columns[column])) return {};
             continue;
         }
-        if (!first) hasher.addData(QByteArrayView("\x1f", 1));
-        hasher.addData(value);
+        if (!first) hasher.Add(QByteArrayView("\x1f", 1));
+        hasher.Add(value);
         first = false;
     }
-    return hasher.result().toHex();
+    return hasher.HexResult();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ledger/LedgerEntry.h"
+#include "ledger/Sha256.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QVariant>
 
 #include <functional>
@@ -49,4 +49,4 @@ QByteArray HashText(const LedgerEntry& entry, const LedgerColumn& column);
 // The hash of a row whose field texts (as HashText gives them) `text` hands out by the column's
 // place in LedgerColumns(), `hasher` reused from row to row; empty for a version this program
 // does not know or a row holding a field its version lacks, which then matches no hash.
-QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, QCryptographicHash& hasher);
+QByteArray RowHash(const std::function<QByteArrayView(int column)>& text, Sha256& hasher);

@@ -1,6 +1,7 @@
 #include "ledger/LedgerEntry.h"
 
 #include "ledger/LedgerColumns.h"
+#include "ledger/Sha256.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -14,7 +15,7 @@ QString ActionCaption(const QString& action) {
 QString ChainHash(const LedgerEntry& e) {
     std::vector<QByteArray> texts;
     for (const LedgerColumn& column : LedgerColumns()) texts.push_back(HashText(e, column));
-    QCryptographicHash hasher(QCryptographicHash::Sha256);
+    Sha256 hasher;
     return QString::fromLatin1(RowHash([&](int column) { return QByteArrayView(texts[column]); }, hasher));
 }
 

@@ -1,6 +1,7 @@
 // Opening a ledger: a file on this PC or a server's, and the check of a whole file.
 #include "ledger/SqlLedger.h"
 
+#include "ledger/IndexCheck.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerSql.h"
 
@@ -51,17 +52,20 @@ QString FileFault(const QString& shown, const QString& what) {
     return QStringLiteral("発行台帳 %1 %2。\n直すか別の場所へ移すまで印刷できません。").arg(shown, what);
 }
 
-// SQLite's own check of every page and every index of the file: empty when it holds, else the
-// refusal naming the first fault found. It reads the whole file, so it runs only where that is
-// asked for (the check of the chain, the check after the window's start-up), never at the open.
-QString IntegrityFault(const QSqlDatabase& db, const QString& shown) {
+// The check of every page and every index of the file: empty when it holds, else the refusal
+// naming the first fault found. It reads the whole file, so it runs only where that is asked for
+// (the check of the chain, the check after the window's start-up), never at the open. SQLite's
+// quick_check covers the pages and the order in each b-tree; the indexes' content is checked by
+// IndexFault, far quicker than integrity_check's look-up of every row in every index.
+QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QString& shown) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    // A large page cache: the index checks look rows up all over the file.
-    q.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    q.exec(QStringLiteral("PRAGMA mmap_size=4294967296"));  // the pages read where they lie, not copied
     QString finding;
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next()) finding = q.lastError().text();
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) finding = q.lastError().text();
     else if (q.value(0).toString() != QStringLiteral("ok")) finding = q.value(0).toString();
+    q.finish();
+    if (finding.isEmpty()) finding = IndexFault(file);
     if (finding.isEmpty()) return {};
     return FileFault(shown, QStringLiteral("は壊れています（整合性検査の結果：%1）").arg(finding));
 }
@@ -76,7 +80,7 @@ QString SqlLedger::CheckFile(const QString& file) {
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         const QString shown = LedgerShown(QFileInfo(file).absoluteFilePath());
-        fault = db.open() ? IntegrityFault(db, shown)
+        fault = db.open() ? IntegrityFault(db, file, shown)
                           : QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text());
         db.close();
     }

@@ -1,6 +1,7 @@
 target_sources(tobaro_core PRIVATE
   ledger/ChainReaders.cpp ledger/ChainReaders.h
   ledger/ChainWalk.cpp ledger/ChainWalk.h
+  ledger/IndexCheck.cpp ledger/IndexCheck.h
   ledger/HeldRows.cpp ledger/HeldRows.h
   ledger/IssueEntry.cpp ledger/IssueEntry.h
   ledger/LedgerColumns.cpp ledger/LedgerColumns.h
@@ -15,6 +16,7 @@ target_sources(tobaro_core PRIVATE
   ledger/LedgerStore.h
   ledger/Retention.cpp ledger/Retention.h
   ledger/SearchKeys.cpp ledger/SearchKeys.h
+  ledger/Sha256.cpp ledger/Sha256.h
   ledger/SqlLedger.cpp ledger/SqlLedger.h
 )
 
@@ -26,3 +28,7 @@ target_link_libraries(tobaro_core PUBLIC Qt6::Sql)
 # (Debian: libsqlite3-dev).
 find_package(SQLite3 REQUIRED)
 target_link_libraries(tobaro_core PRIVATE SQLite::SQLite3)
+# The rows' hashes with libcrypto's SHA-256, several times quicker than Qt's on a million rows
+# (Debian: libssl-dev).
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(tobaro_core PRIVATE OpenSSL::Crypto)

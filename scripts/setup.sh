@@ -8,6 +8,7 @@ packages=(
   libjpeg62-turbo-dev libcups2-dev libfontconfig-dev
   libqt6sql6-sqlite libqt6sql6-psql  # the issue ledger's database drivers
   libsqlite3-dev  # the check of a ledger file reads its rows straight from SQLite
+  libssl-dev  # the ledger's row hashes: libcrypto's SHA-256 uses the processor's SHA instructions
   postgresql  # the server the ledger's tests start
   zlib1g-dev  # the zip files of Japan Post's postcode data
   libgtest-dev libbenchmark-dev

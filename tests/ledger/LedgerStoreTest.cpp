@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -665,6 +666,76 @@ void Damage(const QString& path) {
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Statements run on the file, each on a connection of its own (SQLite reads a schema written by
+// hand only on a new connection).
+void RunEach(const QString& path, const QStringList& statements) {
+    for (const QString& statement : statements) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("spoil"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA writable_schema=ON")));
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("spoil"));
+    }
+}
+
+// Damage to an index alone, which leaves every page and the b-trees' order sound: the rows are
+// changed while the schema hides the index, so that its entries no longer match them. The file's
+// check finds it; the chain may still hold.
+TEST(LedgerFile, AnIndexThatNoLongerMatchesItsRowsIsFound) {
+    const QString hide = QStringLiteral("DELETE FROM sqlite_master WHERE name = '%1'");
+    const QString show = QStringLiteral("INSERT INTO sqlite_master SELECT * FROM kept WHERE name = '%1'");
+    const QString keep = QStringLiteral("CREATE TABLE kept AS SELECT * FROM sqlite_master");
+    struct Case {
+        const char* what;
+        QStringList statements;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"an entry for a changed amount",
+         {keep, hide.arg("ledger_rows_amount"), "UPDATE ledger_rows SET amount = amount + 1 WHERE issue_number = 7",
+          show.arg("ledger_rows_amount"), "DROP TABLE kept"},
+         "ledger_rows_amount"},
+        {"an entry missing for a row moved to a new row id",
+         {keep, hide.arg("ledger_rows_slip"), "CREATE TABLE moved AS SELECT * FROM ledger_rows WHERE issue_number = 7",
+          "DELETE FROM ledger_rows WHERE issue_number = 7", "INSERT INTO ledger_rows SELECT * FROM moved",
+          show.arg("ledger_rows_slip"), "DROP TABLE kept", "DROP TABLE moved"},
+         "ledger_rows_slip"},
+        // The pages of the number's unique index swapped for those of an index of the same row
+        // ids in which one number is doubled.
+        {"two equal keys in a unique index",
+         {"CREATE TABLE shadow (n BIGINT)", "INSERT INTO shadow (rowid, n) SELECT rowid, issue_number FROM ledger_rows",
+          "UPDATE shadow SET n = 9 WHERE n = 10", "CREATE INDEX doubled ON shadow (n)",
+          "CREATE TABLE roots AS SELECT name, rootpage FROM sqlite_master WHERE name IN ('doubled', 'sqlite_autoindex_ledger_rows_1')",
+          "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots r WHERE r.name <> sqlite_master.name) "
+          "WHERE name IN ('doubled', 'sqlite_autoindex_ledger_rows_1')",
+          "DROP INDEX doubled", "DROP TABLE shadow", "DROP TABLE roots"},
+         "sqlite_autoindex_ledger_rows_1 に同じキー"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("damaged.sqlite"));
+        FillLedger(path);
+        RunEach(path, c.statements);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quick"));
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA quick_check")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok")) << c.what << ": the damage is not to the index alone";
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("quick"));
+        const QString fault = SqlLedger::CheckFile(path);
+        EXPECT_TRUE(fault.contains(QStringLiteral("壊れています")) && fault.contains(QString::fromUtf8(c.finding)))
+            << c.what << ": " << fault.toStdString();
+        EXPECT_THROW(SqlLedger::OpenFile(path)->Verify(), LedgerDamaged) << c.what;
+    }
 }
 
 // A file the program cannot trust stays as it is and is named in the message: never a new ledger
