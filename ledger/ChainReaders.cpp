@@ -18,6 +18,7 @@ AppError Unreadable(const QString& shown, const QString& why) {
 }
 
 const QString kRows = QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number");
+const QString kStoredRows = QStringLiteral("SELECT %1 FROM ledger_rows NOT INDEXED ORDER BY rowid");
 const char* const kCounters = "SELECT name, value, last_hash FROM ledger_counter";
 
 // The counter rows' numbers and hashes, whichever reader gives them.
@@ -28,9 +29,9 @@ void SetEnds(ChainRows& rows, QByteArrayView name, qint64 value, const QByteArra
 
 class FileRows : public ChainRows {
 public:
-    FileRows(const QString& file, const QString& shown) : shown_(shown) {
+    FileRows(const QString& file, const QString& shown, FileOrder order) : shown_(shown) {
         try {
-            Start(file);
+            Start(file, order);
         } catch (...) {
             sqlite3_close(db_);
             throw;
@@ -52,7 +53,7 @@ public:
     }
 
 private:
-    void Start(const QString& file) {
+    void Start(const QString& file, FileOrder order) {
         // The connection of this reader alone, without SQLite's locking of every call, reading the
         // file's pages where they lie in memory.
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
@@ -67,7 +68,7 @@ private:
             SetEnds(*this, Text(counters, 0), sqlite3_column_int64(counters, 1), Text(counters, 2).toByteArray());
         sqlite3_finalize(counters);
         if (step != SQLITE_DONE) Fail();
-        rows_ = Prepare(kRows.arg(LedgerColumnList()).toUtf8());
+        rows_ = Prepare((order == FileOrder::AsStored ? kStoredRows : kRows).arg(LedgerColumnList()).toUtf8());
     }
     static QByteArrayView Text(sqlite3_stmt* statement, int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -137,8 +138,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ChainRows> FileChainRows(const QString& file, const QString& shown) {
-    return std::make_unique<FileRows>(file, shown);
+std::unique_ptr<ChainRows> FileChainRows(const QString& file, const QString& shown, FileOrder order) {
+    return std::make_unique<FileRows>(file, shown, order);
 }
 
 std::unique_ptr<ChainRows> ServerChainRows(const QSqlDatabase& db, const QString& shown) {

@@ -315,9 +315,15 @@ ChainCheck SqlLedger::Verify() {
     };
     ChainCheck check;
     try {
-        const std::unique_ptr<ChainRows> rows =
-            dialect_ == Dialect::SQLite ? FileChainRows(name_, LedgerShown(name_)) : ServerChainRows(Db(), name_);
-        check = WalkChain(*rows);
+        // A file's rows are walked as stored; only a break found that way is looked at again in
+        // the order of the numbers, which then decides. A walk as stored that holds is the walk
+        // by numbers: it met every number once, in order.
+        if (dialect_ == Dialect::SQLite) {
+            check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::AsStored));
+            if (check.firstBroken) check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::ByNumber));
+        } else {
+            check = WalkChain(*ServerChainRows(Db(), name_));
+        }
     } catch (const AppError&) {
         damage();
         throw;

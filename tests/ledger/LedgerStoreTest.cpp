@@ -738,6 +738,33 @@ TEST(LedgerFile, AnIndexThatNoLongerMatchesItsRowsIsFound) {
     }
 }
 
+// The walk reads a file's rows as stored, which for rows stored out of the order of their numbers
+// (a row deleted and written again keeps its content but goes to the end) is no break: the chain
+// is read again by numbers. A change to such a row is still found at its number.
+TEST(LedgerFile, RowsStoredOutOfTheirOrderAreWalkedByTheirNumbers) {
+    const QStringList moveSeven{"CREATE TABLE moved AS SELECT * FROM ledger_rows WHERE issue_number = 7",
+                                "DELETE FROM ledger_rows WHERE issue_number = 7", "INSERT INTO ledger_rows SELECT * FROM moved",
+                                "DROP TABLE moved"};
+    struct Case {
+        const char* what;
+        QStringList statements;
+        std::optional<qint64> firstBroken;
+    };
+    const Case cases[] = {
+        {"a row moved to the end", moveSeven, std::nullopt},
+        {"a moved row changed", moveSeven + QStringList{"UPDATE ledger_rows SET counterpart = 'x' WHERE issue_number = 7"}, 7},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("moved.sqlite"));
+        FillLedger(path);
+        RunEach(path, c.statements);
+        const ChainCheck check = SqlLedger::OpenFile(path)->Verify();
+        EXPECT_EQ(check.firstBroken, c.firstBroken) << c.what;
+        if (!c.firstBroken) EXPECT_EQ(check.rows, 400) << c.what;
+    }
+}
+
 // A file the program cannot trust stays as it is and is named in the message: never a new ledger
 // in its place.
 TEST(LedgerFile, RefusesWhatIsNoLedgerOrFromANewerProgram) {
