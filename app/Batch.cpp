@@ -155,7 +155,7 @@ bool Batch::Start() {
 }
 
 bool Batch::LedgerFailed() const {
-    const auto* log = dynamic_cast<const LedgerIssueLog*>(session_.issueLog.get());
+    const LedgerIssueLog* log = LedgerLog(session_);
     return log && log->Failed();
 }
 
@@ -253,7 +253,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
     // A list run again finds the rows it printed before, numbered or not.
-    auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get());
+    LedgerIssueLog* log = LedgerLog(session_);
     if (log) {
         log->MatchUnnumbered(slip.columns != nullptr);
         log->ForOrder(slip.orderNumber);

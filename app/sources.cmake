@@ -2,6 +2,7 @@ target_sources(tobaro_core PRIVATE
   app/AmazonOrders.cpp
   app/Batch.cpp app/Batch.h
   app/FolderWatch.cpp app/FolderWatch.h
+  app/BatchLoop.cpp app/BatchLoop.h
   app/BatchOutputs.cpp app/BatchOutputs.h
   app/DeveloperMode.cpp app/DeveloperMode.h
   app/DocumentMenu.cpp app/DocumentMenu.h

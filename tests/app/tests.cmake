@@ -1,4 +1,5 @@
 target_sources(core_tests PRIVATE
+  app/BatchLoopTest.cpp
   app/DeveloperModeTest.cpp
   app/DocumentMenuTest.cpp
   app/FolderWatchTest.cpp
