@@ -3,13 +3,11 @@
 #include "base/TextFile.h"
 #include "ledger/SqlLedger.h"
 #include "printing/PrintFakePort.h"
+#include "RefusingLedger.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <memory>
@@ -27,23 +25,6 @@ QByteArray FiveOrders() {
     QString text = QStringLiteral("お客様管理番号,お届け先郵便番号,お届け先住所,お届け先名,品名１\r\n");
     for (int i = 1; i <= 5; ++i) text += QStringLiteral("O%1,1000001,東京都千代田区千代田1-1,佐藤 %1,りんご\r\n").arg(i);
     return Cp932(text);
-}
-
-// The ledger file takes `rows` rows, then refuses every insert as a full disk would.
-void RefuseAfter(const QString& ledger, int rows) {
-    const QString connection = QStringLiteral("refusing");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(ledger);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ledger_rows "
-                                          "WHEN (SELECT COUNT(*) FROM ledger_rows) >= %1 "
-                                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
-                               .arg(rows)))
-            << q.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(connection);
 }
 
 struct LoopCase {
@@ -83,7 +64,7 @@ TEST_P(BatchLoopTest, StopsAtTheFirstSlipTheLedgerCannotRecordOrWhenAsked) {
     const LoopCase& c = GetParam();
     Batch batch(BatchSettings{t.dir.path(), t.Path(ApplicationTitle() + QStringLiteral(".ini")), {}, ledger});
     ASSERT_TRUE(batch.Start()) << batch.Messages().join(u'\n').toStdString();
-    if (c.ledgerTakes) RefuseAfter(ledger, *c.ledgerTakes);
+    if (c.ledgerTakes) ASSERT_EQ(RefuseLedgerRowsAfter(ledger, *c.ledgerTakes), QString());
     FakePrinterPort port;
     port.printers = {{kPrinter, FakePrinterPort::A4()}};
     PrinterSlips output(port, kPrinter, false);
