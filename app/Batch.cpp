@@ -20,6 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 MessageAnswer CollectingDialogs::Show(const MessageRequest& request) {
     QString text = request.text;
     texts_ << text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -122,8 +126,28 @@ SlipWidths SlipWidthsOf(const Session& s) {
     return widths;
 }
 
+namespace {
+
+// Each page of a run takes and frees the same large buffers (the PDF engine reads every page's
+// stream back in pieces to compress it). By default glibc hands such memory back to the system
+// at every free and faults it in again at the next page, which costs more than drawing the page:
+// a run keeps it for reuse instead.
+void KeepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
+}  // namespace
+
 Batch::Batch(const BatchSettings& settings)
     : settings_(settings), session_(controls_, dialogs_, window_, QDir(settings.formsFolder).absolutePath() + u'/') {
+    KeepFreedMemoryForReuse();
     session_.startUpSettings = settings.settingsFile;
     session_.settingsPath = settings.settingsFile;
     session_.ledgerFile = settings.ledgerFile;
