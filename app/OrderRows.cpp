@@ -44,14 +44,22 @@ private:
     std::unique_ptr<CsvRecordReader> records_;
 };
 
+std::unique_ptr<OrderReader> CaptionReader(std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+                                           QString* error) {
+    CsvColumns columns = ColumnsOf(header);
+    if (!columns.error.isEmpty()) {
+        *error = columns.error;
+        return nullptr;
+    }
+    return std::make_unique<CaptionOrders>(std::move(records), std::move(columns));
+}
+
 class B2Orders : public ShopOrders {
 public:
     static QStringList Required() {
         return {QStringLiteral("お届け先郵便番号"), QStringLiteral("お届け先住所"), QStringLiteral("お届け先名")};
     }
-    B2Orders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
-             const SlipWidths& widths)
-        : ShopOrders(OrderFormat::B2, std::move(records), header, paper, widths) {}
+    explicit B2Orders(ShopList list) : ShopOrders(OrderFormat::B2, std::move(list)) {}
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> record = records_.Next();
         if (!record) return std::nullopt;
@@ -167,9 +175,7 @@ public:
     static QStringList Required() {
         return {QStringLiteral("Name"), QStringLiteral("Shipping Zip"), QStringLiteral("Lineitem name")};
     }
-    ShopifyOrders(std::unique_ptr<CsvRecordReader> records, const QStringList& header, const QString& paper,
-                  const SlipWidths& widths)
-        : ShopOrders(OrderFormat::Shopify, std::move(records), header, paper, widths) {}
+    explicit ShopifyOrders(ShopList list) : ShopOrders(OrderFormat::Shopify, std::move(list)) {}
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> first = records_.Next();
         if (!first) return std::nullopt;
@@ -254,8 +260,9 @@ QString OrderFormatName(OrderFormat format) {
     return QStringLiteral("Tobaro_RH の伝票CSV");
 }
 
-OrderFormat RecognizeOrderFormat(const QStringList& header) {
-    const Header names(header);
+OrderFormat RecognizeOrderFormat(const QStringList& header) { return RecognizeOrderFormat(Header(header)); }
+
+OrderFormat RecognizeOrderFormat(const Header& names) {
     // The program's own CSV names its paper; else a name only that layout has, so that a file
     // lacking others is told what it lacks.
     if (names.Has(kCsvPaperColumn)) return OrderFormat::Captions;
@@ -282,6 +289,12 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
                                         const std::vector<ListMapping>& mappings) {
     std::unique_ptr<CsvRecordReader> records = CsvRecordReader::Open(path, error);
     if (!records) return nullptr;
+    return ReadOrders(std::move(records), format, paper, widths, error, mappings);
+}
+
+std::unique_ptr<OrderReader> ReadOrders(std::unique_ptr<CsvRecordReader> records, std::optional<OrderFormat> format,
+                                        const QString& paper, const SlipWidths& widths, QString* error,
+                                        const std::vector<ListMapping>& mappings) {
     const std::optional<CsvRecord> header = records->Next();
     if (!header) {
         *error = QStringLiteral("CSVファイルに見出しの行がありません");
@@ -294,10 +307,13 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
     std::optional<ListMapping> mapping;
     if (format == OrderFormat::Mapped && !mappings.empty()) mapping = mappings.front();
     else if (!format) mapping = MappingForHeader(mappings, header->fields);
+    // The columns by name, worked out once for the file.
+    Header names(header->fields);
     // The header is looked at only when no format is given (value_or would look at it always).
-    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format ? *format : RecognizeOrderFormat(header->fields);
+    const OrderFormat chosen = mapping ? OrderFormat::Mapped : format ? *format : RecognizeOrderFormat(names);
+    ShopList list{std::move(records), std::move(names), paper, widths};
     const auto lacking = [&](const QStringList& required) {
-        const QStringList missing = Header(header->fields).Missing(required);
+        const QStringList missing = list.header.Missing(required);
         const QString name = mapping ? QStringLiteral("対応付け「%1」").arg(mapping->name) : OrderFormatName(chosen);
         if (!missing.isEmpty())
             *error = QStringLiteral("%1の見出しに「%2」がありません").arg(name, missing.join(QStringLiteral("」「")));
@@ -310,33 +326,28 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
             return nullptr;
         }
         if (lacking(MappedRequired(*mapping))) return nullptr;
-        return MappedOrders({std::move(records), header->fields, paper, widths}, std::move(*mapping));
+        return MappedOrders(std::move(list), std::move(*mapping));
     case OrderFormat::B2:
         if (lacking(B2Orders::Required())) return nullptr;
-        return std::make_unique<B2Orders>(std::move(records), header->fields, paper, widths);
+        return std::make_unique<B2Orders>(std::move(list));
     case OrderFormat::Shopify:
         if (lacking(ShopifyOrders::Required())) return nullptr;
-        return std::make_unique<ShopifyOrders>(std::move(records), header->fields, paper, widths);
+        return std::make_unique<ShopifyOrders>(std::move(list));
     case OrderFormat::Amazon:
         if (lacking(AmazonRequired())) return nullptr;
-        return AmazonOrders({std::move(records), header->fields, paper, widths});
+        return AmazonOrders(std::move(list));
     case OrderFormat::Sagawa:
         if (lacking(SagawaRequired())) return nullptr;
-        return SagawaOrders({std::move(records), header->fields, paper, widths});
+        return SagawaOrders(std::move(list));
     case OrderFormat::Yupack:
         if (lacking(YupackRequired())) return nullptr;
-        return YupackOrders({std::move(records), header->fields, paper, widths});
+        return YupackOrders(std::move(list));
     case OrderFormat::NextEngine:
         if (lacking(NextEngineRequired())) return nullptr;
-        return NextEngineOrders({std::move(records), header->fields, paper, widths});
+        return NextEngineOrders(std::move(list));
     case OrderFormat::Captions: break;
     }
-    CsvColumns columns = ColumnsOf(header->fields);
-    if (!columns.error.isEmpty()) {
-        *error = columns.error;
-        return nullptr;
-    }
-    return std::make_unique<CaptionOrders>(std::move(records), std::move(columns));
+    return CaptionReader(std::move(list.records), header->fields, error);
 }
 
 QString CellOf(const CsvColumns& columns, const QStringList& values, const QString& caption) {

@@ -2,8 +2,6 @@
 
 #include "app/OrderFixUps.h"
 #include "postcode/PostcodeIndex.h"
-
-#include "app/OrderFixUps.h"
 #include "base/TextHelpers.h"
 #include "layout/TimeSlots.h"
 
@@ -61,12 +59,9 @@ void ShopOrders::Fill(ListedOrder order, OrderRow& row) const {
     FillSlip(order, paper_, widths_, row);
 }
 
-QString HeaderNameKey(const QString& name) {
-    return WithoutAsciiBlanks(name.normalized(QString::NormalizationForm_KC)).toLower();
-}
-
 Header::Header(const QStringList& names) {
-    for (int i = 0; i < names.size(); ++i) index_.insert(HeaderNameKey(names[i]), i);
+    keys_.reserve(names.size());
+    for (const QString& name : names) keys_ << HeaderKey(name);
     size_ = static_cast<int>(names.size());
 }
 
@@ -90,9 +85,12 @@ bool Header::Overflows(const QStringList& fields) const {
 }
 
 int Header::Index(const QString& name) const {
-    const auto known = asked_.constFind(name);
-    if (known != asked_.cend()) return *known;
-    return asked_[name] = index_.value(HeaderNameKey(name), -1);
+    for (const auto& [asked, column] : asked_)
+        if (asked == name) return column;
+    // Of columns of the same name, the last counts.
+    const int column = static_cast<int>(keys_.lastIndexOf(HeaderKey(name)));
+    asked_.emplace_back(name, column);
+    return column;
 }
 
 const QStringList& SlipCaptions() {

@@ -18,11 +18,8 @@
 // delivery slip's fields they fill, the mending every row gets. Each list's reader is a file of
 // its own.
 
-// A header's name as it is compared: no blanks, letters and digits of one width.
-QString HeaderNameKey(const QString& name);
-
-// The columns of a header row by name; names compare without blanks, letters and digits of one
-// width ("お届け先 住所1" is "お届け先住所１").
+// The columns of a header row by name; names compare by their HeaderKey ("お届け先 住所1" is
+// "お届け先住所１"). Built once per file: copies share it.
 class Header {
 public:
     explicit Header(const QStringList& names);
@@ -44,8 +41,8 @@ private:
     // The readers ask by the same few names on every row: each is compared once.
     int Index(const QString& name) const;
 
-    QHash<QString, int> index_;
-    mutable QHash<QString, int> asked_;
+    QStringList keys_;
+    mutable std::vector<std::pair<QString, int>> asked_;
     int size_ = 0;
 };
 
@@ -108,7 +105,7 @@ private:
 // A list read after its header row, as the format's reader gets it.
 struct ShopList {
     std::unique_ptr<CsvRecordReader> records;
-    QStringList header;
+    Header header;
     QString paper;
     SlipWidths widths;
 };
@@ -153,14 +150,14 @@ void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& 
 // A shop's list, read by its column names into the delivery slip's fields on one paper.
 class ShopOrders : public OrderReader {
 protected:
-    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, Header header,
                const QString& paper, const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        : records_(std::move(records)), header_(std::move(header)), paper_(paper), widths_(widths) {
         format_ = format;
         columns_ = SlipColumns();
     }
     ShopOrders(OrderFormat format, ShopList list)
-        : ShopOrders(format, std::move(list.records), list.header, list.paper, list.widths) {}
+        : ShopOrders(format, std::move(list.records), std::move(list.header), list.paper, list.widths) {}
     // Why the record cannot be read as a row of the header, if it cannot.
     QString Malformed(const CsvRecord& record) const;
     // The address of the postcode for an empty one, when addresses are filled; a postcode that

@@ -20,9 +20,14 @@ bool IsBlank(const QStringList& fields) {
     return true;
 }
 
-// The caption as it is compared: no blanks of any width, letters and digits of one width.
-QString CaptionKey(const QString& caption) {
-    return WithoutAsciiBlanks(caption.normalized(QString::NormalizationForm_KC));
+// The fields' captions as a header's are compared, worked out once.
+const QStringList& FieldKeys() {
+    static const QStringList keys = [] {
+        QStringList keys;
+        for (const CsvField& field : CsvFields()) keys << HeaderKey(field.caption);
+        return keys;
+    }();
+    return keys;
 }
 
 const CsvField* FieldOf(const CsvColumns& columns, int column) {
@@ -198,19 +203,17 @@ CsvColumns ColumnsOf(const QStringList& header) {
     CsvColumns columns;
     QStringList seen;
     for (const QString& caption : header) {
-        const QString key = CaptionKey(caption);
+        const QString key = HeaderKey(caption);
         if (seen.contains(key)) {
             columns.error = QStringLiteral("見出し「%1」が2回あります").arg(caption);
             return columns;
         }
         seen << key;
         int index = -1;
-        if (key == CaptionKey(kCsvPaperColumn)) {
+        if (key == HeaderKey(kCsvPaperColumn)) {
             columns.paper = columns.fields.size();
         } else {
-            const QVector<CsvField>& fields = CsvFields();
-            for (int f = 0; f < fields.size() && index < 0; ++f)
-                if (CaptionKey(fields[f].caption) == key) index = f;
+            index = static_cast<int>(FieldKeys().indexOf(key));
             if (index < 0) {
                 columns.error = QStringLiteral("見出し「%1」はどの入力欄の名前でもありません").arg(caption);
                 return columns;
