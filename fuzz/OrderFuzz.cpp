@@ -4,8 +4,8 @@
 // the lines they start on, and every address of a slip that prints stays within the paper's three
 // lines. The input is read as a file once (as the header shows) and from memory in each format.
 
-#include "app/OrderFixUps.h"
-#include "app/OrderRows.h"
+#include "orders/OrderFixUps.h"
+#include "orders/OrderRows.h"
 #include "FuzzInput.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ListMapping.h"
+#include "orders/ListMapping.h"
 #include "documents/CsvSlips.h"
 
 #include <QString>

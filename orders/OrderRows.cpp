@@ -1,8 +1,8 @@
-#include "app/OrderRows.h"
+#include "orders/OrderRows.h"
 
-#include "app/ListMapping.h"
-#include "app/OrderFixUps.h"
-#include "app/ShopOrders.h"
+#include "orders/ListMapping.h"
+#include "orders/OrderFixUps.h"
+#include "orders/ShopOrders.h"
 #include "base/TextHelpers.h"
 #include "postcode/PostcodeIndex.h"
 

@@ -1,4 +1,4 @@
-#include "app/ListMapping.h"
+#include "orders/ListMapping.h"
 
 #include "base/AppError.h"
 #include "base/IniFile.h"

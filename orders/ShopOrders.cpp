@@ -1,6 +1,6 @@
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
-#include "app/OrderFixUps.h"
+#include "orders/OrderFixUps.h"
 #include "postcode/PostcodeIndex.h"
 #include "base/TextHelpers.h"
 #include "layout/TimeSlots.h"
