@@ -122,11 +122,8 @@ private:
     }
     static void SetDeliveryDay(SlipValues& slip, OrderRow& row, const QString& day) {
         if (day.isEmpty()) return;
-        static const QRegularExpression date(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
-        const auto m = date.match(ToHalfWidth(day));
-        if (m.hasMatch() && QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
-            slip.Set(QStringLiteral("お届け 希望日"),
-                     QStringLiteral("%1/%2").arg(m.captured(2).toInt()).arg(m.captured(3).toInt()));
+        if (const std::optional<QDate> date = ListDate(day))
+            slip.Set(QStringLiteral("お届け 希望日"), QStringLiteral("%1/%2").arg(date->month()).arg(date->day()));
         else
             Refuse(row, QStringLiteral("お届け予定日「%1」は日付ではありません").arg(day));
     }

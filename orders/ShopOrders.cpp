@@ -161,16 +161,6 @@ void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines) {
     NoteCharactersOutsideCp932(row.values, &row.notes);
 }
 
-std::optional<QDate> ListDate(const QString& cell) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:[/-](\\d{1,2})[/-](\\d{1,2})|(\\d{2})(\\d{2}))$"));
-    const auto m = pattern.match(ToHalfWidth(cell).trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const bool written = !m.captured(2).isEmpty();
-    const QDate date(m.captured(1).toInt(), m.captured(written ? 2 : 4).toInt(), m.captured(written ? 3 : 5).toInt());
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
-
 std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& name) {
     std::optional<CsvRecord> first = records.Next();
     if (!first) return std::nullopt;

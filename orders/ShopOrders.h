@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/OrderRows.h"
+#include "base/WrittenDate.h"
 #include "documents/CsvRecords.h"
 
 #include <QDate>
@@ -172,8 +173,11 @@ protected:
     SlipWidths widths_;
 };
 
-// A date of a list: 2024/5/20, 2024-05-20 or 20240520 (as a spreadsheet may leave it).
-std::optional<QDate> ListDate(const QString& cell);
+// A date of a list, in any form ReadWrittenDate reads.
+inline std::optional<QDate> ListDate(const QString& cell) {
+    const std::optional<WrittenDate> written = ReadWrittenDate(cell);
+    return written ? std::optional<QDate>(written->date) : std::nullopt;
+}
 
 // The records of one order: the first, and the rows after it that carry the same value under
 // `key` (a list with a row per item). Nothing at the end of the file.
