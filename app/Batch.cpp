@@ -16,6 +16,7 @@
 #include "ledger/LedgerIssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptDate.h"
+#include "session/PaperImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +110,7 @@ BatchSlip SlipOfOrder(const QString& path, const OrderReader& reader, const Orde
 
 SlipWidths SlipWidthsOf(const Session& s) {
     const DeliveryElement& e = s.delivery;
-    const double paperWidth = s.pictWidth * 25.4 / 180;
+    const double paperWidth = PaperSizeMm(s).width();
     SlipWidths widths;
     if (e.TO_ADDRESS1_H > 0) {
         const double right = e.CONTENT1_X > e.TO_ADDRESS1_X ? e.CONTENT1_X - 10 : paperWidth - 5;

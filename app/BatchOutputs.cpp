@@ -1,15 +1,15 @@
 #include "app/BatchOutputs.h"
 
+#include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
 #include "layout/PaperList.h"
-#include "receipt/ReceiptChain.h"
-#include "base/AppError.h"
 #include "ledger/LedgerIssueLog.h"
-#include "printing/IssueLog.h"
 #include "printing/PrintCorrection.h"
 #include "printing/PrinterJobs.h"
-#include "printing/PrinterPort.h"
+#include "receipt/ReceiptChain.h"
 #include "render/Jpeg.h"
+#include "render/PrinterPort.h"
+#include "session/IssueLog.h"
 #include "session/PaperImage.h"
 
 #include <QDir>

@@ -68,7 +68,6 @@ QString LedgerFile(const Session& session) {
 
 void OpenIssueLog(Session& session) {
     session.issueLog.reset();
-    session.highestIssuedSequence = nullptr;
     if (!LedgerSwitchedOn(session)) return;
     std::shared_ptr<LedgerIssueLog> log;
     const QString file = LedgerFile(session);
@@ -86,7 +85,6 @@ void OpenIssueLog(Session& session) {
         session.dialogs.Show({QStringLiteral("発行台帳"), e.message(), MessageIcon::Error, MessageButtons::Ok});
     }
     session.issueLog = log;
-    session.highestIssuedSequence = [raw = log.get()](const QDate& date) { return raw->HighestSequence(date); };
     // The shop learns once where its copies are kept, so that the folder is backed up and never
     // left behind when the program moves.
     if (madeNew)

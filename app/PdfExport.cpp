@@ -2,9 +2,9 @@
 
 #include "base/AppError.h"
 #include "documents/FontList.h"
-#include "printing/IssueLog.h"
 #include "printing/PdfPagesPort.h"
 #include "printing/PrinterJobs.h"
+#include "session/IssueLog.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
 

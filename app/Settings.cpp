@@ -4,8 +4,8 @@
 #include "base/IniFile.h"
 #include "documents/FontList.h"
 #include "layout/PaperList.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
+#include "render/PrinterPort.h"
 #include "session/DataFolder.h"
 #include "session/Session.h"
 

@@ -2,10 +2,10 @@
 
 #include "delivery/DeliveryChain.h"
 #include "layout/PaperList.h"
-#include "printing/PrinterPort.h"
 #include "receipt/ReceiptChain.h"
 #include "render/DrawingSurface.h"
 #include "render/FontFamilies.h"
+#include "render/PrinterPort.h"
 #include "session/Session.h"
 
 #include <QFontDatabase>

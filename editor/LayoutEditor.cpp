@@ -2,16 +2,16 @@
 
 #include "app/DeveloperMode.h"
 #include "base/TextFile.h"
-#include "editor/BoxFit.h"
 #include "delivery/DeliveryChain.h"
+#include "editor/BoxFit.h"
 #include "layout/DeliveryKeys.h"
 #include "layout/LayoutSyntax.h"
 #include "layout/LayoutWriter.h"
 #include "layout/ReceiptKeys.h"
-#include "printing/IssueLog.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptChain.h"
 #include "render/Units.h"
+#include "session/IssueLog.h"
 #include "session/Session.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ void RegisterItemsBeyond(Session& session) {
         MeasuringSurface measuring(*preview);
         session.render.preview = &measuring;
         const auto back = qScopeGuard([&] { session.render.preview = preview; });
-        const auto mm = [](int dots) { return dots * 25.4 / kPreviewDpi; };
+        const auto mm = [](int dots) { return DotsToMm(dots, kPreviewDpi); };
         for (const LayoutItem& item : LayoutItemsOf(session.CurrentPaperKind, session.counters)) {
             if (!item.place || (!item.enabledBy.isEmpty() && !session.controls.Enabled(item.enabledBy))) continue;
             item.place(session);

@@ -2,7 +2,7 @@
 
 #include "ledger/HeldRows.h"
 #include "ledger/LedgerStore.h"
-#include "printing/IssueLog.h"
+#include "session/IssueLog.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -48,7 +48,7 @@ public:
 
     // The highest receipt sequence issued for the date, the slips waiting in a PDF counted;
     // 0 without a ledger (every print is refused then anyway).
-    int HighestSequence(const QDate& date);
+    int HighestSequence(const QDate& date) override;
 
     // The ledger; AppError with the opening's message when there is none, or with the message
     // of Stop.

@@ -3,14 +3,13 @@
 #include "base/AppError.h"
 #include "printing/EscpEncoder.h"
 #include "printing/PrinterSelection.h"
+#include "render/Units.h"
 
 #include <cmath>
 
 namespace {
 
 const PrinterSheet kA4{QStringLiteral("A4"), QSizeF(210, 297)};
-
-int MmToDots(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
 
 }  // namespace
 
@@ -49,8 +48,8 @@ void EscpPort::SelectPrinter(const QString& name) {
 PrinterDevice EscpPort::Device() {
     PrinterDevice device;
     device.logPixelsX = device.logPixelsY = dotsPerInchX_;
-    device.physicalWidth = device.horzRes = MmToDots(sheet_.width(), dotsPerInchX_);
-    device.physicalHeight = device.vertRes = MmToDots(sheet_.height(), dotsPerInchX_);
+    device.physicalWidth = device.horzRes = MmToNearestDots(sheet_.width(), dotsPerInchX_);
+    device.physicalHeight = device.vertRes = MmToNearestDots(sheet_.height(), dotsPerInchX_);
     device.colour = 1;
     return device;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/EscpText.h"
-#include "printing/PrinterPort.h"
 #include "render/PainterSurface.h"
+#include "render/PrinterPort.h"
 
 #include <QByteArray>
 #include <QImage>

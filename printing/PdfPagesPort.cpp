@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "printing/PrinterSelection.h"
 #include "render/Jpeg.h"
+#include "render/Units.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -25,8 +26,7 @@ QString CannotWrite(const QString& path, const QString& reason) {
 
 // The page of a scan at 180 dpi, in millimetres, without margins.
 QPageLayout PaperLayout(const QImage& scan) {
-    const double mmPerDot = 25.4 / PdfPagesPort::kDotsPerInch;
-    const QPageSize size(QSizeF(scan.width() * mmPerDot, scan.height() * mmPerDot), QPageSize::Millimeter);
+    const QPageSize size(ScanSizeMm(scan.size()), QPageSize::Millimeter);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/PrinterPort.h"
 #include "render/PainterSurface.h"
+#include "render/PrinterPort.h"
 
 #include <QHash>
 #include <QImage>

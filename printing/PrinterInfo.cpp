@@ -2,11 +2,11 @@
 
 #include "base/AppError.h"
 #include "base/NumberText.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrintCorrection.h"
-#include "printing/PrintMethod.h"
 #include "printing/PrinterSelection.h"
 #include "printing/PrinterSheets.h"
+#include "printing/PrintMethod.h"
+#include "render/PrinterPort.h"
 #include "render/Units.h"
 #include "session/Session.h"
 

@@ -2,16 +2,16 @@
 
 #include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
-#include "printing/IssueLog.h"
 #include "printing/PrintCorrection.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
 #include "printing/PrinterSheets.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptNotes.h"
 #include "render/BitmapUtils.h"
 #include "render/DrawingSurface.h"
+#include "render/PrinterPort.h"
 #include "render/Units.h"
+#include "session/IssueLog.h"
 #include "session/PaperImage.h"
 #include "session/Session.h"
 

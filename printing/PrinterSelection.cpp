@@ -1,7 +1,7 @@
 #include "printing/PrinterSelection.h"
 
 #include "base/AppError.h"
-#include "printing/PrinterPort.h"
+#include "render/PrinterPort.h"
 #include "session/Session.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include "printing/PrinterSheets.h"
 
 #include "base/Dialogs.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
+#include "render/PrinterPort.h"
 #include "render/Units.h"
+#include "session/PaperImage.h"
 #include "session/PaperNotLoaded.h"
 #include "session/Session.h"
 
@@ -61,11 +62,6 @@ QString SheetCutText(const SheetFit& fit) {
         .arg(Mm(fit.paperMm.width()), Mm(fit.paperMm.height()), Mm(fit.sheet.mm.width()), Mm(fit.sheet.mm.height()), what);
 }
 
-QSizeF PaperSizeMm(const Session& session) {
-    constexpr double kMmPerPreviewDot = 25.4 / kPreviewDpi;
-    return QSizeF(session.pictWidth * kMmPerPreviewDot, session.pictHeight * kMmPerPreviewDot);
-}
-
 SheetFit UseSheetForPaper(Session& session, PrinterPort& port, const PrintCorrection& correction) {
     const QSizeF paper = PaperSizeMm(session);
     const CoverOffsets& cover = session.render.cover;
@@ -95,10 +91,4 @@ PrinterPort* PrinterForPaper(Session& session, const PrintCorrection& correction
     const MessageAnswer answer = session.dialogs.Show(
         {QStringLiteral("確認"), SheetCutText(fit) + QStringLiteral("印刷しますか？"), MessageIcon::Question, MessageButtons::YesNo});
     return answer == MessageAnswer::Yes ? &port : nullptr;
-}
-
-PrinterSheets PrinterPort::Sheets() {
-    const PrinterDevice device = Device();
-    const QSizeF mm(PrinterDotsToMmX(device, device.physicalWidth), PrinterDotsToMmY(device, device.physicalHeight));
-    return {{QString(), mm}, {}, std::nullopt, std::nullopt};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/PrinterSheet.h"
 #include "render/RenderContext.h"
 
 #include <QSizeF>
@@ -15,21 +16,6 @@ struct Session;
 // The sheets a printer can take and the one a paper form is printed on. A form larger than the
 // printer's sheet would lose its right or bottom part without a word, so before a print the
 // form is put on the smallest sheet the printer offers that holds it, for that job only.
-
-// One sheet, in millimetres.
-struct PrinterSheet {
-    QString key;  // as the print system names it; empty for one of the printer's custom sizes
-    QSizeF mm;
-    bool operator==(const PrinterSheet&) const = default;
-};
-
-struct PrinterSheets {
-    PrinterSheet standard;         // the sheet the printer uses unless a job asks for another
-    QVector<PrinterSheet> fixed;   // every fixed sheet it offers
-    // The range of custom sizes it takes, where it takes any.
-    std::optional<QSizeF> customMin;
-    std::optional<QSizeF> customMax;
-};
 
 // The sheet a form goes on and what of the form falls off it.
 struct SheetFit {
@@ -52,9 +38,6 @@ SheetFit FitSheet(const PrinterSheets& sheets, const QSizeF& paperMm, const QSiz
 // "用紙（200×120 mm）がプリンタの用紙（146×282 mm）に収まりません。右側 54 mm（品名、代引金額…）が印刷され
 // ません。" Empty when nothing falls off.
 QString SheetCutText(const SheetFit& fit);
-
-// The selected paper's size, from its scan at 180 dpi.
-QSizeF PaperSizeMm(const Session& session);
 
 // Puts the selected paper on the sheet of the port's current printer that FitSheet picks, for
 // the jobs to come; `correction` is the printer's for the paper. What falls off is measured from

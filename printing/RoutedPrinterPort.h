@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/EscpPort.h"
-#include "printing/PrinterPort.h"
+#include "render/PrinterPort.h"
 
 #include <functional>
 #include <memory>

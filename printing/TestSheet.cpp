@@ -8,6 +8,7 @@
 #include "printing/PrinterJobs.h"
 #include "render/Primitives.h"
 #include "render/Units.h"
+#include "session/PaperImage.h"
 #include "session/Session.h"
 
 #include <QRegularExpression>
@@ -96,8 +97,9 @@ void DrawTestSheet(Session& session, const PrintCorrection& correction) {
     RenderContext& r = session.render;
     // Lines as wide on paper at any resolution: one dot at 180 dpi.
     const int pen = r.PrintingFlag == kPrinterPage ? std::max(1, r.printer.logPixelsX / kPreviewDpi) : 1;
-    const double widthMm = session.pictWidth * 25.4 / kPreviewDpi;
-    const double heightMm = session.pictHeight * 25.4 / kPreviewDpi;
+    const QSizeF paper = PaperSizeMm(session);
+    const double widthMm = paper.width();
+    const double heightMm = paper.height();
 
     DrawRulers(r, widthMm, heightMm, pen);
     for (const LayoutMark& mark : LayoutMarks(session)) DrawCross(r, mark, pen);

@@ -1,6 +1,7 @@
 #include "receipt/ReceiptDate.h"
 
 #include "base/TextHelpers.h"
+#include "session/IssueLog.h"
 #include "session/Session.h"
 
 #include <QRegularExpression>
@@ -146,7 +147,7 @@ void StartReceiptDate(Session& s) {
 }
 
 void UseFirstFreeSequence(Session& s) {
-    const int issued = s.highestIssuedSequence ? s.highestIssuedSequence(CurrentDate(s)) : 0;
+    const int issued = s.issueLog ? s.issueLog->HighestSequence(CurrentDate(s)) : 0;
     s.controls.SetPosition(kSequenceStepper, std::min(issued + 1, 99));
     BuildSlipNumber(s);
 }

@@ -2,10 +2,21 @@
 
 #include "render/RenderContext.h"
 
+#include <QSize>
+#include <QSizeF>
+
 // Millimetres on the paper form to device dots and back. Every rule computes in long double and
 // truncates toward zero, so Trunc(v + 0.5) rounds halves up for v >= 0 and toward zero below 0.
 
 inline constexpr int kPreviewDpi = 180;  // one paper-image pixel is one preview dot
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double kMmPerPreviewDot = kMmPerInch / kPreviewDpi;
+
+// `dots` at `dotsPerInch` in millimetres, unrounded, and millimetres to the nearest dot.
+constexpr double DotsToMm(double dots, double dotsPerInch) { return dots * kMmPerInch / dotsPerInch; }
+int MmToNearestDots(double mm, double dotsPerInch);
+// The paper's size: its scan is the paper at 180 dots per inch.
+QSizeF ScanSizeMm(const QSize& scanDots);
 
 int MmToPreviewDots(double mm);
 int PreviewDotsToMm(int dots);

@@ -8,6 +8,7 @@ target_sources(tobaro_core PRIVATE
   render/LineFinder.cpp render/LineFinder.h
   render/PainterSurface.cpp render/PainterSurface.h
   render/PreviewSurface.cpp render/PreviewSurface.h
+  render/PrinterPort.cpp render/PrinterPort.h render/PrinterSheet.h
   render/Primitives.cpp render/Primitives.h
   render/RenderContext.h
   render/ShrinkKernels.cpp render/ShrinkKernels.h render/ShrinkKernelsImpl.h

@@ -66,15 +66,15 @@ std::optional<PaperScan> ReadPaperScan(const QString& path, QString* error) {
     }
     const double dotsPerInch = image.dotsPerMeterX() * 0.0254;
     return PaperScan{image.convertToFormat(QImage::Format_BGR888),
-                     IsResolutionGiven(dotsPerInch) ? dotsPerInch : kPaperDotsPerInch};
+                     IsResolutionGiven(dotsPerInch) ? dotsPerInch : kPreviewDpi};
 }
 
 QImage ScanAtPaperResolution(const QImage& image, double widthMm, double heightMm) {
-    const int width = int(std::lround(widthMm / 25.4 * kPaperDotsPerInch));
-    const int height = int(std::lround(heightMm / 25.4 * kPaperDotsPerInch));
+    const int width = MmToNearestDots(widthMm, kPreviewDpi);
+    const int height = MmToNearestDots(heightMm, kPreviewDpi);
     QImage source = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
     QImage scan = source.size() == QSize(width, height) ? source : ShrinkBitmap(source, width, height);
-    const int dotsPerMeter = int(std::lround(kPaperDotsPerInch / 0.0254));
+    const int dotsPerMeter = int(std::lround(kPreviewDpi / 0.0254));
     scan.setDotsPerMeterX(dotsPerMeter);
     scan.setDotsPerMeterY(dotsPerMeter);
     return scan;
@@ -110,7 +110,7 @@ AddedPaper AddPaper(const QString& baseFolder, const QString& listPath, const Pa
 
     QByteArray jpeg;
     try {
-        jpeg = EncodeJpeg(paper.scan, 90, int(kPaperDotsPerInch));
+        jpeg = EncodeJpeg(paper.scan, 90, int(kPreviewDpi));
     } catch (const AppError& e) {
         return {e.message(), {}};
     }

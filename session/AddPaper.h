@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/PaperList.h"
+#include "render/Units.h"
 
 #include <QImage>
 #include <QString>
@@ -10,13 +11,11 @@
 // A new paper form from a scan: the scan at 180 dots per inch beside the other papers' scans, a
 // layout file started from a sample layout of its kind, and its line in the paper list.
 
-inline constexpr double kPaperDotsPerInch = 180;
-
 struct PaperScan {
     QImage image;             // as read
-    double dotsPerInch = 0;   // the file's resolution; kPaperDotsPerInch when it gives none
-    double WidthMm() const { return image.width() * 25.4 / dotsPerInch; }
-    double HeightMm() const { return image.height() * 25.4 / dotsPerInch; }
+    double dotsPerInch = 0;   // the file's resolution; kPreviewDpi when it gives none
+    double WidthMm() const { return DotsToMm(image.width(), dotsPerInch); }
+    double HeightMm() const { return DotsToMm(image.height(), dotsPerInch); }
 };
 
 // Reads a JPEG or PNG scan; nothing, and the reason in *error, when it cannot be read.

@@ -3,6 +3,7 @@
 #include "base/AppError.h"
 #include "render/BitmapUtils.h"
 #include "render/Jpeg.h"
+#include "render/Units.h"
 #include "session/DataFolder.h"
 #include "session/PaperNotLoaded.h"
 #include "session/ProposedName.h"
@@ -29,6 +30,8 @@ void LoadPaperImage(Session& session) {
     if (!face.isEmpty()) session.preview.Surface().SetFontFace(face);
     session.host.PaperImageShown();
 }
+
+QSizeF PaperSizeMm(const Session& session) { return ScanSizeMm(QSize(session.pictWidth, session.pictHeight)); }
 
 int ReducedHeight(int pictWidth, int pictHeight, int width) {
     if (pictWidth <= 0) return 0;  // no paper image yet: nothing to reduce

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,9 @@ struct Session;
 // that cannot be read throws AppError and marks the paper as not loaded (PaperNotLoaded.h): the
 // preview then shows no scan, and the sizes are 0.
 void LoadPaperImage(Session& session);
+
+// The selected paper's size, from its scan (0 × 0 while none is loaded).
+QSizeF PaperSizeMm(const Session& session);
 
 // Height of a copy `width` wide in the paper image's proportions (truncated, not rounded).
 int ReducedHeight(int pictWidth, int pictHeight, int width);

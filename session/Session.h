@@ -94,9 +94,6 @@ struct Session {
     // The captions of the page's items, as it draws them now, that reach right of or below the
     // edges (millimetres from the paper's corner); none where no front end has set it.
     std::function<QStringList(const QSizeF& edgesMm)> itemsBeyond;
-    // The highest sequence of the receipt slip numbers issued for a date, so that numbers are
-    // never given twice; none while the ledger is off.
-    std::function<int(const QDate&)> highestIssuedSequence;
 
     // --- postcodes: the index in use (see OpenPostcodeIndex); none when none was found
     std::shared_ptr<const PostcodeIndex> postcodes;

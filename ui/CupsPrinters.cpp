@@ -1,5 +1,6 @@
 #include "ui/CupsPrinters.h"
 
+#include "render/Units.h"
 #include "ui/CupsJobs.h"
 
 #include <QPageSize>
@@ -72,7 +73,7 @@ int PpdResolution(const char* choice) {
     return text.toInt();
 }
 
-constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kMmPerPoint = kMmPerInch / 72.0;
 
 QSizeF PointsToMm(float width, float length) { return QSizeF(width * kMmPerPoint, length * kMmPerPoint); }
 

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr double kMmPerDot = 25.4 / kPreviewDpi;
-
 // One change of the layout, undone and done again as a whole; the page is drawn again after either.
 class ChangeCommand : public QUndoCommand {
 public:
@@ -103,7 +101,7 @@ protected:
         setFocus();
         const QPointF dots = event->position() / zoom_;
         if (owner_.BoxFitting()) {
-            owner_.BoxClick(dots * kMmPerDot);
+            owner_.BoxClick(dots * kMmPerPreviewDot);
             return;
         }
         const int item = owner_.editor().ItemAt(dots.toPoint());
@@ -123,7 +121,7 @@ protected:
             moved = SnapToLines(dragRect_, moved, owner_.Lines());
         if (moved == snapped_) return;
         snapped_ = moved;
-        owner_.editor().SetValues(LayoutEditor::Shifted(dragBase_, moved.x() * kMmPerDot, moved.y() * kMmPerDot));
+        owner_.editor().SetValues(LayoutEditor::Shifted(dragBase_, moved.x() * kMmPerPreviewDot, moved.y() * kMmPerPreviewDot));
         owner_.Redraw();
     }
     void mouseReleaseEvent(QMouseEvent*) override {
@@ -160,8 +158,8 @@ private:
         const double height = std::max(h * 1.3, width);
         p.setPen(QPen(selected ? QColor(230, 0, 160) : QColor(230, 120, 200), 1 / zoom_));
         for (int i = 0; i < used; ++i)
-            p.drawRect(QRectF((xs[size_t(i)] - width / 2) / kMmPerDot, (y - height / 2) / kMmPerDot, width / kMmPerDot,
-                              height / kMmPerDot));
+            p.drawRect(QRectF((xs[size_t(i)] - width / 2) / kMmPerPreviewDot, (y - height / 2) / kMmPerPreviewDot, width / kMmPerPreviewDot,
+                              height / kMmPerPreviewDot));
     }
 
     PaperEditor& owner_;

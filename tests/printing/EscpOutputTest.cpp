@@ -7,11 +7,11 @@
 #include "PrintFakePort.h"
 #include "printing/EscpEncoder.h"
 #include "printing/EscpPort.h"
-#include "printing/IssueLog.h"
-#include "printing/PrintMethod.h"
 #include "printing/PrinterJobs.h"
 #include "printing/PrinterSheets.h"
+#include "printing/PrintMethod.h"
 #include "printing/RoutedPrinterPort.h"
+#include "session/IssueLog.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 
@@ -164,6 +164,7 @@ struct CountingLog : IssueLog {
     bool Prepare(Session&, const QString&) override { return true; }
     void Issued(Session&, const QString&) override { ++issued; }
     void Dropped(Session&) override { ++dropped; }
+    int HighestSequence(const QDate&) override { return 0; }
 };
 
 }  // namespace

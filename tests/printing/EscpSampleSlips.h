@@ -3,8 +3,8 @@
 #include "app/Handlers.h"
 #include "app/StartUp.h"
 #include "printing/PrinterJobs.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrinterSheets.h"
+#include "render/PrinterPort.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 

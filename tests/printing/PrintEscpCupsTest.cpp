@@ -11,6 +11,7 @@
 #include "printing/PrintMethod.h"
 #include "printing/PrintPages.h"
 #include "printing/RoutedPrinterPort.h"
+#include "session/PaperImage.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/CupsJobs.h"

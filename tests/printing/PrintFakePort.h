@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/AppError.h"
-#include "printing/PrinterPort.h"
 #include "printing/PrinterSelection.h"
+#include "render/PrinterPort.h"
 #include "render/RecordingSurface.h"
 
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "documents/FontList.h"
 #include "editor/LayoutEditor.h"
 #include "layout/PaperList.h"
-#include "printing/PrinterPort.h"
+#include "render/PrinterPort.h"
 #include "session/DataFolder.h"
 #include "session/FormsFolder.h"
 #include "ui/cli/CliTexts.h"

@@ -3,7 +3,7 @@
 #include "app/BatchOutputs.h"
 #include "app/FolderWatch.h"
 #include "base/AppError.h"
-#include "printing/PrinterPort.h"
+#include "render/PrinterPort.h"
 #include "ui/cli/StopSignal.h"
 #include "ui/cli/SystemPrinter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PrinterSheets.h"
+#include "render/PrinterSheet.h"
 #include "render/RenderContext.h"
 
 #include <QImage>

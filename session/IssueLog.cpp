@@ -1,4 +1,4 @@
-#include "printing/IssueLog.h"
+#include "session/IssueLog.h"
 
 #include "session/Session.h"
 

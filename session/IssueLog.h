@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,9 @@ public:
     virtual void Issued(Session& session, const QString& pdfFile = {}) = 0;
     // The print failed or was dropped after Prepare: nothing is recorded, the mark goes off.
     virtual void Dropped(Session& session) = 0;
+    // The highest sequence of the receipt slip numbers issued for a date, so that the receipt
+    // page never offers a number given before; 0 when none was.
+    virtual int HighestSequence(const QDate& date) = 0;
 };
 
 // Runs `print` (which sends the slip to `output`) between the session's log's Prepare and Issued,

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "low/Low.h"
+
+class High {
+public:
+    Low low;
+};
