@@ -187,8 +187,12 @@ inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, co
     return NextOrder(records, header, QString::fromUtf8(key));
 }
 
-// The readers beside B2 and Shopify, each in its file: the columns it cannot do without, and the
-// reader over a list whose header has them.
+// The readers of each layout, each in its file: the columns it cannot do without, and the reader
+// over a list whose header has them.
+QStringList B2Required();
+std::unique_ptr<OrderReader> B2Orders(ShopList list);
+QStringList ShopifyRequired();
+std::unique_ptr<OrderReader> ShopifyOrders(ShopList list);
 QStringList AmazonRequired();
 std::unique_ptr<OrderReader> AmazonOrders(ShopList list);
 QStringList SagawaRequired();

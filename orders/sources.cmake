@@ -1,5 +1,6 @@
 target_sources(tobaro_core PRIVATE
   orders/AmazonOrders.cpp
+  orders/B2Orders.cpp
   orders/ListMapping.cpp orders/ListMapping.h
   orders/MappedOrders.cpp
   orders/NextEngineOrders.cpp
@@ -8,5 +9,6 @@ target_sources(tobaro_core PRIVATE
   orders/RepeatedOrders.cpp orders/RepeatedOrders.h
   orders/SagawaOrders.cpp
   orders/ShopOrders.cpp orders/ShopOrders.h
+  orders/ShopifyOrders.cpp
   orders/YupackOrders.cpp
 )
