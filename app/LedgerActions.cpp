@@ -6,7 +6,7 @@
 #include "base/Dialogs.h"
 #include "layout/PaperList.h"
 #include "ledger/LedgerIssueLog.h"
-#include "ledger/LedgerMigration.h"
+#include "ledger/MoveToServer.h"
 #include "printing/PrinterJobs.h"
 #include "receipt/ReceiptChain.h"
 #include "receipt/ReceiptDate.h"
@@ -44,7 +44,7 @@ QString MigrateLedgerToServer(Session& s) {
                                                  MessageIcon::Question, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) return {};
     const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
-    const LedgerMigration done = MigrateToServer(*local, *remote);
+    const MovedToServer done = MoveToServer(*local, *remote);
     if (done.check.firstBroken)
         throw AppError(QStringLiteral("サーバーへ %1 行を写しましたが、検証で発行番号 %2 のつながりが切れています（%3）")
                            .arg(done.rows).arg(*done.check.firstBroken).arg(done.check.why));

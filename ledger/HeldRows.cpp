@@ -1,41 +1,11 @@
 #include "ledger/HeldRows.h"
 
 #include "base/AppError.h"
+#include "ledger/LedgerColumns.h"
 
 #include <QDir>
 
 namespace {
-
-void Write(QDataStream& out, const std::optional<qint64>& value) { out << value.has_value() << value.value_or(0); }
-void Read(QDataStream& in, std::optional<qint64>& value) {
-    bool has = false;
-    qint64 v = 0;
-    in >> has >> v;
-    value = has ? std::optional<qint64>(v) : std::nullopt;
-}
-
-// Every field of the row, in one order for writing and reading.
-template <typename Stream, typename Entry, typename Optional>
-void EachField(Stream& s, Entry& e, Optional optional) {
-    s << e.number << e.issuedAt << e.user << e.host << e.action;
-    optional(s, e.refersTo);
-    s << e.kind << e.paper << e.layoutFile << e.layoutSha256 << e.output << e.slipNumber << e.documentDate
-      << e.counterpart << e.shipper;
-    for (auto* value : {&e.amount, &e.standardNet, &e.standardTax, &e.reducedNet, &e.reducedTax}) optional(s, *value);
-    s << e.standardRate << e.reducedRate << e.proviso << e.issuerName << e.issuerAddress << e.issuerRegistration
-      << e.documentLines << e.pdfFile << e.pdfSha256 << e.pdfPage << e.reason << e.operatorName << e.orderNumber
-      << e.hashVersion << e.issuerPhone << e.issuerFax;
-}
-
-// The fields read back through the writer's list: "<<" on it reads.
-struct Reading {
-    QDataStream& in;
-    template <typename T>
-    Reading& operator<<(T& value) {
-        in >> value;
-        return *this;
-    }
-};
 
 AppError CannotHold() {
     return AppError(QStringLiteral("一時ファイルに書き込めないため、発行台帳に記録できません (フォルダ %1)")
@@ -51,9 +21,8 @@ void HeldRows::Add(const LedgerEntry& entry) {
         out_.setDevice(file_.get());
         out_.setVersion(QDataStream::Qt_6_4);
     }
-    // "<<" on both sides: the writer's stream reads nothing.
-    EachField(out_, entry, [](QDataStream& out, const std::optional<qint64>& value) { Write(out, value); });
-    for (const std::optional<bool>& flag : {entry.receiptComplete, entry.registrationShown}) out_ << (flag ? int(*flag) : -1);
+    // Every column in the ledger's order, each value with its type and whether it is missing.
+    for (const LedgerColumn& column : LedgerColumns()) out_ << ColumnValue(entry, column);
     if (out_.status() != QDataStream::Ok) throw CannotHold();
     ++size_;
     const qsizetype dash = entry.slipNumber.indexOf(u'-');
@@ -86,12 +55,10 @@ HeldRows::Reader::Reader(std::unique_ptr<QTemporaryFile> file) : file_(std::move
 
 LedgerEntry HeldRows::Reader::Next() {
     LedgerEntry e;
-    Reading reading{in_};
-    EachField(reading, e, [](Reading& s, std::optional<qint64>& value) { Read(s.in, value); });
-    for (std::optional<bool>* flag : {&e.receiptComplete, &e.registrationShown}) {
-        int value = -1;
+    for (const LedgerColumn& column : LedgerColumns()) {
+        QVariant value;
         in_ >> value;
-        *flag = value < 0 ? std::nullopt : std::optional<bool>(value != 0);
+        SetColumnValue(e, column, value);
     }
     if (in_.status() != QDataStream::Ok) throw CannotHold();
     return e;

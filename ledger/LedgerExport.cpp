@@ -30,27 +30,56 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
+const std::vector<LedgerCsvColumn>& LedgerCsvColumns() {
+    using E = const LedgerEntry&;
+    using Shown = LedgerCsvColumn::Shown;
+    static const std::vector<LedgerCsvColumn> columns{
+        {"発行番号", [](E e) { return QString::number(e.number); }, Shown::Text},
+        {"日時", [](E e) { return e.issuedAt; }, Shown::Time},
+        {"区分", [](E e) { return ActionCaption(e.action); }, Shown::Text},
+        {"元の発行番号", [](E e) { return Number(e.refersTo); }, Shown::Text},
+        {"種類", [](E e) { return e.kind; }, Shown::Text},
+        {"伝票番号", [](E e) { return e.slipNumber; }, Shown::Text},
+        {"日付", [](E e) { return e.documentDate; }, Shown::Text},
+        {"宛名", [](E e) { return e.counterpart; }, Shown::Text},
+        {"発送元", [](E e) { return e.shipper; }, Shown::Text},
+        {"金額", [](E e) { return Number(e.amount); }, Shown::Amount},
+        {"一般税率 税率", [](E e) { return e.standardRate; }, Shown::Not},
+        {"一般税率 税抜金額", [](E e) { return Number(e.standardNet); }, Shown::Amount},
+        {"一般税率 消費税額", [](E e) { return Number(e.standardTax); }, Shown::Amount},
+        {"軽減税率 税率", [](E e) { return e.reducedRate; }, Shown::Not},
+        {"軽減税率 税抜金額", [](E e) { return Number(e.reducedNet); }, Shown::Amount},
+        {"軽減税率 消費税額", [](E e) { return Number(e.reducedTax); }, Shown::Amount},
+        {"但し", [](E e) { return e.proviso; }, Shown::Not},
+        {"発行者", [](E e) { return e.issuerName; }, Shown::Not},
+        {"発行者 住所", [](E e) { return e.issuerAddress; }, Shown::Not},
+        {"登録番号", [](E e) { return e.issuerRegistration; }, Shown::Not},
+        {"出力先", [](E e) { return e.output; }, Shown::Text},
+        {"用紙", [](E e) { return e.paper; }, Shown::Not},
+        {"レイアウト", [](E e) { return e.layoutFile; }, Shown::Not},
+        {"レイアウト SHA-256", [](E e) { return e.layoutSha256; }, Shown::Not},
+        {"PDF", [](E e) { return e.pdfFile; }, Shown::Not},
+        {"PDF SHA-256", [](E e) { return e.pdfSha256; }, Shown::Not},
+        {"PDF ページ", [](E e) { return e.pdfPage > 0 ? QString::number(e.pdfPage) : QString(); }, Shown::Not},
+        {"取消理由", [](E e) { return e.reason; }, Shown::Text},
+        {"操作者", [](E e) { return e.operatorName; }, Shown::Text},
+        {"利用者", [](E e) { return e.user; }, Shown::Text},
+        {"端末", [](E e) { return e.host; }, Shown::Not},
+        {"ハッシュ", [](E e) { return e.hash; }, Shown::Not},
+    };
+    return columns;
+}
+
 QStringList LedgerCsvHeader() {
-    return {QStringLiteral("発行番号"), QStringLiteral("日時"), QStringLiteral("区分"), QStringLiteral("元の発行番号"),
-            QStringLiteral("種類"), QStringLiteral("伝票番号"), QStringLiteral("日付"), QStringLiteral("宛名"),
-            QStringLiteral("発送元"), QStringLiteral("金額"), QStringLiteral("一般税率 税率"),
-            QStringLiteral("一般税率 税抜金額"), QStringLiteral("一般税率 消費税額"), QStringLiteral("軽減税率 税率"),
-            QStringLiteral("軽減税率 税抜金額"), QStringLiteral("軽減税率 消費税額"), QStringLiteral("但し"),
-            QStringLiteral("発行者"), QStringLiteral("発行者 住所"), QStringLiteral("登録番号"),
-            QStringLiteral("出力先"), QStringLiteral("用紙"), QStringLiteral("レイアウト"),
-            QStringLiteral("レイアウト SHA-256"), QStringLiteral("PDF"), QStringLiteral("PDF SHA-256"),
-            QStringLiteral("PDF ページ"), QStringLiteral("取消理由"), QStringLiteral("操作者"),
-            QStringLiteral("利用者"), QStringLiteral("端末"), QStringLiteral("ハッシュ")};
+    QStringList header;
+    for (const LedgerCsvColumn& column : LedgerCsvColumns()) header << QString::fromUtf8(column.header);
+    return header;
 }
 
 QStringList LedgerCsvFields(const LedgerEntry& e) {
-    return {QString::number(e.number), e.issuedAt, ActionCaption(e.action),
-            e.refersTo ? QString::number(*e.refersTo) : QString(), e.kind, e.slipNumber, e.documentDate,
-            e.counterpart, e.shipper, Number(e.amount), e.standardRate, Number(e.standardNet),
-            Number(e.standardTax), e.reducedRate, Number(e.reducedNet), Number(e.reducedTax), e.proviso,
-            e.issuerName, e.issuerAddress, e.issuerRegistration, e.output, e.paper, e.layoutFile,
-            e.layoutSha256, e.pdfFile, e.pdfSha256, e.pdfPage > 0 ? QString::number(e.pdfPage) : QString(),
-            e.reason, e.operatorName, e.user, e.host, e.hash};
+    QStringList fields;
+    for (const LedgerCsvColumn& column : LedgerCsvColumns()) fields << column.text(e);
+    return fields;
 }
 
 QStringList SummaryCsvHeader() {

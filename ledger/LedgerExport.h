@@ -6,11 +6,22 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 // The ledger's rows and its monthly summary as CSV (RFC 4180, CR LF), for the tax office and
 // for spreadsheets. The columns are fixed (see LedgerCsvHeader and SummaryCsvHeader) and
 // described in the README.
 
 enum class CsvEncoding { Utf8WithBom, Cp932 };
+
+// A fixed column of the ledger's CSV, and how the ledger window shows it.
+struct LedgerCsvColumn {
+    enum class Shown { Not, Text, Amount, Time };
+    const char* header;
+    QString (*text)(const LedgerEntry& entry);
+    Shown shown;
+};
+const std::vector<LedgerCsvColumn>& LedgerCsvColumns();
 
 QStringList LedgerCsvHeader();
 QStringList LedgerCsvFields(const LedgerEntry& entry);

@@ -80,14 +80,8 @@ public:
 
 private:
     SqlLedger(const QString& connection, const QString& name, const QString& folder, Dialect dialect);
-    void Migrate();
-    // The per-month totals of the receipts, made again from the rows.
-    void RebuildTotals();
-    // The change a row just added makes to the per-month totals, and the changes applied, in the
-    // same transaction.
+    // The change a row just added makes to the per-month totals.
     void CountIntoTotals(const LedgerEntry& row, QMap<QString, MonthTotals>& change);
-    void AddToTotals(const QMap<QString, MonthTotals>& change);
-    QVector<MonthTotals> SummaryOfRows(const QDate& from, const QDate& to);
     QSqlDatabase Db() const;
     // Adds `count` rows from `next` in one transaction, telling `added` of each as numbered.
     void AddRows(qint64 count, const std::function<LedgerEntry()>& next,
@@ -96,8 +90,6 @@ private:
     void Recording(const std::function<void()>& work);
     // Tells the programs watching the ledger, once the transaction commits, that rows came.
     void TellWatchers();
-    // The walk along the chain of Verify.
-    ChainCheck WalkChain();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
     // The rows of a look-up that every slip makes, its statement prepared once.

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libcups2-dev libfontconfig-dev
   libqt6sql6-sqlite libqt6sql6-psql  # the issue ledger's database drivers
+  libsqlite3-dev  # the check of a ledger file reads its rows straight from SQLite
   postgresql  # the server the ledger's tests start
   zlib1g-dev  # the zip files of Japan Post's postcode data
   libgtest-dev libbenchmark-dev

@@ -9,16 +9,18 @@
 namespace {
 
 // The columns the table shows, by their place in the CSV's fixed columns.
-const int kShownColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 20, 27, 28, 29};
-constexpr int kAmountColumns[] = {9, 11, 12, 14, 15};
-// The time is kept with its offset for the record, and shown as the clock on the wall reads.
-constexpr int kTimeColumn = 1;
-
-bool IsAmount(int csvColumn) {
-    for (int c : kAmountColumns)
-        if (c == csvColumn) return true;
-    return false;
+const std::vector<int>& ShownColumns() {
+    static const std::vector<int> shown = [] {
+        std::vector<int> places;
+        const auto& columns = LedgerCsvColumns();
+        for (int i = 0; i < int(columns.size()); ++i)
+            if (columns[i].shown != LedgerCsvColumn::Shown::Not) places.push_back(i);
+        return places;
+    }();
+    return shown;
 }
+
+const LedgerCsvColumn& ShownColumn(int column) { return LedgerCsvColumns()[ShownColumns()[column]]; }
 
 QString Grouped(const QString& number) {
     bool ok = false;
@@ -35,27 +37,29 @@ void LedgerModel::SetRows(QVector<LedgerEntry> rows) {
 }
 
 int LedgerModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(std::size(kShownColumns));
+    return parent.isValid() ? 0 : int(ShownColumns().size());
 }
 
 QVariant LedgerModel::data(const QModelIndex& index, int role) const {
     const LedgerEntry* row = RowAt(index.row());
     if (!row || index.column() >= columnCount()) return {};
-    const int csvColumn = kShownColumns[index.column()];
+    const LedgerCsvColumn& column = ShownColumn(index.column());
+    const bool amount = column.shown == LedgerCsvColumn::Shown::Amount;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(IsAmount(csvColumn) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(amount ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && row->action == LedgerAction::Void) return QColor(Qt::red);
     if (role != Qt::DisplayRole) return {};
-    if (csvColumn == kTimeColumn) return TimeAsShown(row->issuedAt, QTimeZone::systemTimeZone());
-    const QString text = LedgerCsvFields(*row).value(csvColumn);
-    return IsAmount(csvColumn) ? Grouped(text) : text;
+    // The time is kept with its offset for the record, and shown as the clock on the wall reads.
+    if (column.shown == LedgerCsvColumn::Shown::Time) return TimeAsShown(row->issuedAt, QTimeZone::systemTimeZone());
+    const QString text = column.text(*row);
+    return amount ? Grouped(text) : text;
 }
 
 QVariant LedgerModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= columnCount()) return {};
-    return LedgerCsvHeader().value(kShownColumns[section]);
+    return QString::fromUtf8(ShownColumn(section).header);
 }
 
 void SummaryModel::SetMonths(QVector<MonthTotals> months) {

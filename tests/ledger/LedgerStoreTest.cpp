@@ -1,9 +1,12 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "documents/CsvRecords.h"
+#include "ledger/FullRow.h"
+#include "ledger/HeldRows.h"
+#include "ledger/LedgerColumns.h"
 #include "ledger/LedgerExport.h"
 #include "ledger/LedgerIssueLog.h"
-#include "ledger/LedgerMigration.h"
+#include "ledger/MoveToServer.h"
 #include "ledger/Retention.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
@@ -13,6 +16,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +127,45 @@ TEST_P(LedgerRows, NumbersRowsInOrderAndKeepsEveryField) {
     EXPECT_EQ(ledger->Row(3)->previousHash, ledger->Row(2)->hash);
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 17)), 1);
     EXPECT_EQ(ledger->HighestSequence(QDate(2024, 5, 18)), 0);
+}
+
+// A row whose every field is its own comes back field for field: from the database, from the
+// held rows it waits in for its PDF, and from a server that took a file's ledger over.
+TEST_P(LedgerRows, EveryFieldComesBackWhereItWasPutThroughTheHeldRowsAndTheTakeOver) {
+    LedgerEntry original = FullRow();
+    original.refersTo.reset();  // the first row of a ledger refers to none
+    QVector<LedgerEntry> row{original};
+    ledger->Append(row);
+    const LedgerEntry& recorded = row.front();
+    EXPECT_EQ(recorded.number, 1);
+    EXPECT_EQ(recorded.hash, ChainHash(recorded));
+    LedgerEntry second = FullRow();
+    second.refersTo = 1;
+    QVector<LedgerEntry> rows{second};
+    ledger->Append(rows);
+    ExpectSameRow(*ledger->Row(1), recorded);
+    ExpectSameRow(*ledger->Row(2), rows.front());
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
+
+    HeldRows held;
+    held.Add(rows.front());
+    ExpectSameRow(held.Take()->Next(), rows.front());
+
+    if (!OnServer()) return;
+    // The server's rows copied into a file, and the file taken over by the emptied server: each
+    // driver reads what the other wrote.
+    const QString local = dir.filePath(QStringLiteral("local/ledger.sqlite"));
+    {
+        const std::unique_ptr<SqlLedger> file = SqlLedger::OpenFile(local);
+        file->TakeOver(*ledger);
+        ExpectSameRow(*file->Row(2), rows.front());
+    }
+    Fresh();
+    const std::unique_ptr<SqlLedger> file = SqlLedger::OpenFile(local);
+    ledger->TakeOver(*file);
+    ExpectSameRow(*ledger->Row(1), recorded);
+    ExpectSameRow(*ledger->Row(2), rows.front());
+    EXPECT_FALSE(ledger->Verify().firstBroken) << ledger->Verify().why.toStdString();
 }
 
 TEST_P(LedgerRows, FindsByEveryKeyAndTheirCombinations) {
@@ -339,6 +385,53 @@ TEST_P(LedgerRows, TwoConnectionsOnOneFileShareOneGaplessRunOfNumbers) {
     EXPECT_FALSE(check.firstBroken);
 }
 
+// Two programs recording single slips as fast as they can, each on a connection of its own: no
+// row lost or doubled, no number given twice, and the chain whole; a check of the chain while
+// they record finds nothing wrong.
+TEST_P(LedgerRows, TwoThreadsRecordingAtOnceLoseNoRowAndKeepTheChain) {
+    constexpr int kEach = 150;
+    QStringList failures;
+    std::mutex failed;
+    const auto record = [&](const QString& who) {
+        try {
+            const std::unique_ptr<SqlLedger> own = Open();
+            for (int i = 0; i < kEach; ++i) {
+                QVector<LedgerEntry> one{Receipt("2024-05-17", i, who + QString::number(i))};
+                own->Append(one);
+            }
+        } catch (const AppError& e) {
+            const std::lock_guard<std::mutex> lock(failed);
+            failures << e.message();
+        }
+    };
+    std::atomic<int> running{2};
+    const auto recordAndEnd = [&](const QString& who) {
+        record(who);
+        --running;
+    };
+    std::thread first(recordAndEnd, QStringLiteral("A")), second(recordAndEnd, QStringLiteral("B"));
+    // The check meanwhile sees one moment of the ledger: the rows and the last number issued agree.
+    QStringList alarms;
+    while (running > 0) {
+        const ChainCheck meanwhile = ledger->Verify();
+        if (meanwhile.firstBroken) alarms << meanwhile.why;
+    }
+    first.join();
+    second.join();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(alarms.isEmpty()) << alarms.join(u'\n').toStdString();
+
+    QSet<qint64> numbers;
+    QSet<QString> names;
+    for (const LedgerEntry& e : ledger->Find({})) numbers << e.number, names << e.counterpart;
+    EXPECT_EQ(numbers.size(), 2 * kEach);
+    EXPECT_EQ(names.size(), 2 * kEach);
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 2 * kEach);
+    const ChainCheck check = ledger->Verify();
+    EXPECT_EQ(check.rows, 2 * kEach);
+    EXPECT_FALSE(check.firstBroken) << check.why.toStdString();
+}
+
 TEST_P(LedgerRows, RetentionRefusesYoungerRowsAndSaysUntilWhen) {
     Add({Receipt("2016-12-31", 1, "old"), Receipt("2017-01-01", 2, "kept"), Receipt("2024-05-17", 3, "new")});
     EXPECT_EQ(PurgeableFrom(2016), QDate(2024, 3, 16));
@@ -502,7 +595,7 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     server.pdfFolder = dir.filePath(QStringLiteral("server"));
     std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
     const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(server);
-    const LedgerMigration done = MigrateToServer(*local, *remote);
+    const MovedToServer done = MoveToServer(*local, *remote);
     EXPECT_EQ(done.rows, 4);
     EXPECT_EQ(done.pdfFiles, 1);
     EXPECT_FALSE(done.check.firstBroken) << done.check.why.toStdString();
@@ -521,7 +614,7 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     EXPECT_EQ(next.front().number, 5);
     EXPECT_EQ(next.front().previousHash, here.front().hash);
     try {
-        MigrateToServer(*local, *remote);
+        MoveToServer(*local, *remote);
         ADD_FAILURE() << "a ledger with rows was written over";
     } catch (const AppError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("空ではありません"))) << e.message().toStdString();
@@ -532,6 +625,25 @@ TEST(LedgerServerPostgreSQL, TakesOverAFileLedgerOnlyIntoAnEmptyOneAndLeavesTheF
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     EmptyServerLedger();
+}
+
+// The table a new ledger is made with, column by column, is the program's list of columns: the
+// statements that made files before and the rows' reading and writing cannot drift apart.
+TEST(LedgerFile, ANewLedgersTableHoldsTheColumnsOfTheListInItsOrder) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ledger.sqlite"));
+    SqlLedger::OpenFile(file);
+    QStringList made;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("columns"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT name FROM pragma_table_info('ledger_rows')")));
+        while (q.next()) made << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("columns"));
+    EXPECT_EQ(made.join(QStringLiteral(", ")), LedgerColumnList());
 }
 
 // A ledger file of 400 rows.

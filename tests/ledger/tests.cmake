@@ -1,5 +1,7 @@
 target_sources(core_tests PRIVATE
   ledger/HeldRowsTest.cpp
+  ledger/FullRow.h
+  ledger/LedgerHashTest.cpp
   ledger/LedgerStoreTest.cpp
   ledger/LedgerFixture.h
   ledger/LedgerPrintTest.cpp

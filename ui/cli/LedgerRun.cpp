@@ -4,7 +4,7 @@
 #include "base/AppError.h"
 #include "layout/PaperList.h"
 #include "ledger/LedgerExport.h"
-#include "ledger/LedgerMigration.h"
+#include "ledger/MoveToServer.h"
 #include "ledger/Retention.h"
 #include "ledger/SearchKeys.h"
 #include "ledger/SqlLedger.h"
@@ -92,7 +92,7 @@ int Migrate(const QString& file, const std::optional<LedgerServer>& server, QTex
         throw AppError(QStringLiteral("移行先のサーバーを設定ファイルの [Ledger] に書いてください（Driver=QPSQL、Host、Port、Database、User）"));
     const std::unique_ptr<SqlLedger> local = SqlLedger::OpenFile(file);
     const std::unique_ptr<SqlLedger> remote = SqlLedger::OpenServer(*server);
-    const LedgerMigration done = MigrateToServer(*local, *remote);
+    const MovedToServer done = MoveToServer(*local, *remote);
     out << QStringLiteral("台帳をサーバー %1 へ移行しました：%2 行、PDF %3 件").arg(remote->Name()).arg(done.rows).arg(done.pdfFiles) << '\n';
     if (done.check.firstBroken) {
         out << QStringLiteral("移行先の検証：発行番号 %1 でつながりが切れています（%2）").arg(*done.check.firstBroken).arg(done.check.why) << '\n';

@@ -1,4 +1,4 @@
-#include "ledger/LedgerMigration.h"
+#include "ledger/MoveToServer.h"
 
 #include "base/AppError.h"
 
@@ -24,8 +24,8 @@ void CopyKeptPdf(const QString& from, const QString& to) {
 
 }  // namespace
 
-LedgerMigration MigrateToServer(SqlLedger& file, SqlLedger& server) {
-    LedgerMigration result;
+MovedToServer MoveToServer(SqlLedger& file, SqlLedger& server) {
+    MovedToServer result;
     const QString from = file.Folder() + QStringLiteral("/pdf");
     const QString to = server.Folder() + QStringLiteral("/pdf");
     if (QDir(from).absolutePath() != QDir(to).absolutePath()) {

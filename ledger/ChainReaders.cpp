@@ -1,0 +1,142 @@
+#include "ledger/ChainReaders.h"
+
+#include "base/AppError.h"
+#include "ledger/LedgerColumns.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace {
+
+AppError Unreadable(const QString& shown, const QString& why) {
+    return AppError(QStringLiteral("発行台帳 %1 を読めません\n(%2)").arg(shown, why));
+}
+
+const QString kRows = QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number");
+const char* const kCounters = "SELECT name, value, last_hash FROM ledger_counter";
+
+// The counter rows' numbers and hashes, whichever reader gives them.
+void SetEnds(ChainRows& rows, QByteArrayView name, qint64 value, const QByteArray& hash) {
+    if (name == "issue") rows.lastNumber = value, rows.lastHash = hash;
+    if (name == "purged") rows.purgedNumber = value, rows.purgedHash = hash;
+}
+
+class FileRows : public ChainRows {
+public:
+    FileRows(const QString& file, const QString& shown) : shown_(shown) {
+        try {
+            Start(file);
+        } catch (...) {
+            sqlite3_close(db_);
+            throw;
+        }
+    }
+    ~FileRows() override {
+        sqlite3_finalize(rows_);
+        sqlite3_close(db_);  // the read transaction ends with the connection
+    }
+    bool Next() override {
+        const int step = sqlite3_step(rows_);
+        if (step == SQLITE_ROW) return true;
+        if (step != SQLITE_DONE) Fail();
+        return false;
+    }
+    QByteArrayView Text(int column) override {
+        if (sqlite3_column_type(rows_, column) == SQLITE_NULL) return "-";
+        return Text(rows_, column);
+    }
+
+private:
+    void Start(const QString& file) {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Fail();
+        sqlite3_busy_timeout(db_, 10000);
+        // One read transaction: the counters and the rows of the same moment, while others record.
+        Run("BEGIN");
+        sqlite3_stmt* counters = Prepare(kCounters);
+        int step;
+        while ((step = sqlite3_step(counters)) == SQLITE_ROW)
+            SetEnds(*this, Text(counters, 0), sqlite3_column_int64(counters, 1), Text(counters, 2).toByteArray());
+        sqlite3_finalize(counters);
+        if (step != SQLITE_DONE) Fail();
+        rows_ = Prepare(kRows.arg(LedgerColumnList()).toUtf8());
+    }
+    static QByteArrayView Text(sqlite3_stmt* statement, int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QByteArrayView(text, sqlite3_column_bytes(statement, column));
+    }
+    sqlite3_stmt* Prepare(const QByteArray& sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) Fail();
+        return statement;
+    }
+    void Run(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+    }
+    [[noreturn]] void Fail() { throw Unreadable(shown_, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory")); }
+
+    QString shown_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* rows_ = nullptr;
+};
+
+class ServerRows : public ChainRows {
+public:
+    ServerRows(const QSqlDatabase& db, const QString& shown) : db_(db), rows_(db), shown_(shown) {
+        // A snapshot for the whole walk, so that rows recorded meanwhile neither show nor break it.
+        if (!db_.transaction()) throw Unreadable(shown_, db_.lastError().text());
+        try {
+            Start();
+        } catch (...) {
+            rows_.finish();
+            db_.rollback();
+            throw;
+        }
+    }
+    ~ServerRows() override {
+        rows_.finish();
+        db_.rollback();  // it only read
+    }
+    bool Next() override {
+        if (!rows_.next()) return false;
+        for (std::size_t i = 0; i < texts_.size(); ++i) {
+            const QVariant value = rows_.value(int(i));
+            texts_[i] = value.isNull() ? QByteArray("-") : value.toString().toUtf8();
+        }
+        return true;
+    }
+    QByteArrayView Text(int column) override { return texts_[column]; }
+
+private:
+    void Start() {
+        QSqlQuery counters(db_);
+        if (!counters.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) ||
+            !counters.exec(QString::fromLatin1(kCounters)))
+            Fail(counters);
+        while (counters.next())
+            SetEnds(*this, counters.value(0).toString().toUtf8(), counters.value(1).toLongLong(), counters.value(2).toString().toUtf8());
+        rows_.setForwardOnly(true);
+        if (!rows_.exec(kRows.arg(LedgerColumnList()))) Fail(rows_);
+        texts_.resize(LedgerColumns().size());
+    }
+    [[noreturn]] void Fail(const QSqlQuery& q) { throw Unreadable(shown_, q.lastError().text()); }
+
+    QSqlDatabase db_;
+    QSqlQuery rows_;
+    QString shown_;
+    std::vector<QByteArray> texts_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChainRows> FileChainRows(const QString& file, const QString& shown) {
+    return std::make_unique<FileRows>(file, shown);
+}
+
+std::unique_ptr<ChainRows> ServerChainRows(const QSqlDatabase& db, const QString& shown) {
+    return std::make_unique<ServerRows>(db, shown);
+}
