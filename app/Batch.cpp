@@ -5,7 +5,7 @@
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/PostcodeHandlers.h"
-#include "app/RepeatedOrders.h"
+#include "orders/RepeatedOrders.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
 #include "delivery/DeliveryPostcodes.h"

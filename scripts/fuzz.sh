@@ -21,7 +21,7 @@ for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
 cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
-cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/app/orders/* build-fuzz/corpus-orders/
+cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/orders/lists/* build-fuzz/corpus-orders/
 cp tests/postcode/data/* build-fuzz/corpus-postcodes/
 cd build-fuzz
 # Every target goes through a real file for every input: keep it in memory when possible.
