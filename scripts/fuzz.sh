@@ -28,7 +28,9 @@ cd build-fuzz
 [[ -w /dev/shm ]] && export TMPDIR=/dev/shm
 limit=(-max_total_time="$seconds")
 [[ -n ${FUZZ_RUNS:-} ]] && limit=(-runs="$FUZZ_RUNS")
-export ASAN_OPTIONS=detect_leaks=0
+# A smaller quarantine of freed memory: the default one cycles every input through fresh pages, and
+# the page faults cost more than the readers; a freed block is still held long past its input.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 ./bin/layout_fuzz -dict=../fuzz/layout.dict "${limit[@]}" -print_final_stats=1 corpus
 ./bin/settings_fuzz "${limit[@]}" -print_final_stats=1 corpus-settings
 ./bin/document_fuzz "${limit[@]}" -print_final_stats=1 corpus-documents
