@@ -5,7 +5,7 @@
 #include "app/LedgerStartUp.h"
 #include "app/PaperSelection.h"
 #include "app/PostcodeHandlers.h"
-#include "app/RepeatedOrders.h"
+#include "orders/RepeatedOrders.h"
 #include "app/StartUp.h"
 #include "base/AppError.h"
 #include "delivery/DeliveryPostcodes.h"
@@ -20,6 +20,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 MessageAnswer CollectingDialogs::Show(const MessageRequest& request) {
     QString text = request.text;
@@ -123,8 +127,24 @@ SlipWidths SlipWidthsOf(const Session& s) {
     return widths;
 }
 
+namespace {
+
+// Each page of a run takes and frees the same large buffers (the PDF engine reads every page's
+// stream back in pieces to compress it). By default glibc hands such memory back to the system
+// at every free and faults it in again at the next page, which costs more than drawing the page:
+// a run keeps it for reuse instead.
+void KeepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
 Batch::Batch(const BatchSettings& settings)
     : settings_(settings), session_(controls_, dialogs_, window_, QDir(settings.formsFolder).absolutePath() + u'/') {
+    KeepFreedMemoryForReuse();
     session_.startUpSettings = settings.settingsFile;
     session_.settingsPath = settings.settingsFile;
     session_.ledgerFile = settings.ledgerFile;
@@ -156,7 +176,7 @@ bool Batch::Start() {
 }
 
 bool Batch::LedgerFailed() const {
-    const auto* log = dynamic_cast<const LedgerIssueLog*>(session_.issueLog.get());
+    const LedgerIssueLog* log = LedgerLog(session_);
     return log && log->Failed();
 }
 
@@ -254,7 +274,7 @@ QString Batch::Print(const BatchSlip& slip, SlipOutput& output) {
     warnings_ = slip.notes;
     if (!slip.refusal.isEmpty()) return slip.refusal;
     // A list run again finds the rows it printed before, numbered or not.
-    auto* log = dynamic_cast<LedgerIssueLog*>(session_.issueLog.get());
+    LedgerIssueLog* log = LedgerLog(session_);
     if (log) {
         log->MatchUnnumbered(slip.columns != nullptr);
         log->ForOrder(slip.orderNumber);

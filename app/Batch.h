@@ -2,8 +2,8 @@
 
 #include "base/Controls.h"
 #include "base/Dialogs.h"
-#include "app/ListMapping.h"
-#include "app/OrderRows.h"
+#include "orders/ListMapping.h"
+#include "orders/OrderRows.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
 #include "printing/MeasuringPort.h"

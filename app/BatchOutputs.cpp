@@ -1,5 +1,6 @@
 #include "app/BatchOutputs.h"
 
+#include "app/LedgerStartUp.h"
 #include "base/AppError.h"
 #include "delivery/DeliveryChain.h"
 #include "layout/PaperList.h"
@@ -19,7 +20,7 @@ void PdfSlips::PaperSelected(Session& session) {
 }
 
 void PdfSlips::Print(Session& session, const QString& face, const MeasuringPort& measured) {
-    log_ = dynamic_cast<LedgerIssueLog*>(session.issueLog.get());
+    log_ = LedgerLog(session);
     if (log_ && !log_->Prepare(session, QStringLiteral("PDF"))) throw AlreadyIssued();
     pdf_.Page().SetFontFace(face);
     try {

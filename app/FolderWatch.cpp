@@ -1,5 +1,6 @@
 #include "app/FolderWatch.h"
 
+#include "app/BatchLoop.h"
 #include "app/BatchOutputs.h"
 #include "base/AppError.h"
 
@@ -163,42 +164,37 @@ ListResult FolderWatch::PrintList(const QString& path, const StopRequested& stop
     batch_.ForgetPaper();
     QStringList notPrinted;
     QStringList notes;  // on rows printed
-    int printed = 0;
-    bool stopped = false;
-    error = ForEachSlip({path}, orders_, [&](const BatchSlip& slip) {
-        if (stopped || stop()) {
-            stopped = true;
-            return;
-        }
-        const int skipped = batch_.Skipped();
-        const QString refusal = batch_.Print(slip, *output);
+    BatchLoop loop(batch_, *output, [&](const BatchSlip& slip, const SlipOutcome& outcome) {
         const QString origin = local(slip.origin) + QStringLiteral(": ");
-        if (!refusal.isEmpty()) {
-            notPrinted << origin + local(refusal);
-        } else if (batch_.Skipped() > skipped) {
+        switch (outcome.kind) {
+        case SlipOutcome::Kind::Refused:
+            notPrinted << origin + local(outcome.refusal);
+            break;
+        case SlipOutcome::Kind::Skipped:
             notPrinted << origin + QStringLiteral("発行済みのため飛ばしました");
-        } else {
-            ++printed;
-            for (const QString& warning : batch_.Warnings()) notes << origin + local(warning);
+            break;
+        case SlipOutcome::Kind::Printed:
+            for (const QString& warning : outcome.warnings) notes << origin + local(warning);
+            break;
         }
-        if (batch_.LedgerFailed()) {
-            failure_ = QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は印刷していません。"
-                                      "%2 は監視フォルダに残り、次の起動で続きから印刷します。")
-                           .arg(local(slip.origin), name);
-            stopped = true;
-        }
-    });
+    }, stop);
+    error = ForEachSlip({path}, orders_, [&](const BatchSlip& slip) { loop.Print(slip); });
+    if (!loop.LedgerStop().isEmpty())
+        failure_ = QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は印刷していません。"
+                                  "%2 は監視フォルダに残り、次の起動で続きから印刷します。")
+                       .arg(local(loop.LedgerStop()), name);
     // The file changed since the first pass: the rest of it is not read.
     if (!error.isEmpty()) notPrinted << local(error);
+    int printed = loop.Printed();
     if (printed > 0) {
-        try {
-            output->Finish();
-        } catch (const AppError& e) {
-            notPrinted << name + QStringLiteral(": ") + local(e.message());
+        loop.Finish();
+        if (!loop.FinishFailure().isEmpty()) {
+            notPrinted << name + QStringLiteral(": ") + local(loop.FinishFailure());
             printed = 0;
-            if (batch_.LedgerFailed() && failure_.isEmpty()) failure_ = local(e.message());
+            if (loop.LedgerFailed() && failure_.isEmpty()) failure_ = local(loop.FinishFailure());
         }
     }
+    const bool stopped = loop.Stopped();
     const QString summary = name + QStringLiteral(": %1 件中 %2 件を印刷しました").arg(count).arg(printed);
     if (stopped || !failure_.isEmpty()) {
         for (const QString& line : notPrinted) tell_(line);

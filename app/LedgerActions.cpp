@@ -20,7 +20,7 @@
 namespace {
 
 LedgerIssueLog& Log(Session& s) {
-    auto* log = dynamic_cast<LedgerIssueLog*>(s.issueLog.get());
+    LedgerIssueLog* log = LedgerLog(s);
     if (!log) throw AppError(QStringLiteral("発行台帳は設定で記録しないことになっています（[Ledger] Record=0）"));
     return *log;
 }

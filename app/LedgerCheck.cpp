@@ -1,6 +1,7 @@
 #include "app/LedgerCheck.h"
 
 #include "app/LedgerActions.h"
+#include "app/LedgerStartUp.h"
 #include "base/Dialogs.h"
 #include "base/Guarded.h"
 #include "ledger/LedgerIssueLog.h"
@@ -16,14 +17,14 @@ namespace {
 
 // Refuses every print from now on with `fault`.
 void StopPrinting(Session& session, const QString& fault) {
-    if (auto* log = dynamic_cast<LedgerIssueLog*>(session.issueLog.get())) log->Stop(fault);
+    if (LedgerIssueLog* log = LedgerLog(session)) log->Stop(fault);
 }
 
 }  // namespace
 
 QThread* CheckLedgerInBackground(Session& session, QObject* context) {
     const std::shared_ptr<IssueLog> held = session.issueLog;
-    auto* log = dynamic_cast<LedgerIssueLog*>(held.get());
+    LedgerIssueLog* log = LedgerLog(session);
     if (!log) return nullptr;
     QString file;
     try {

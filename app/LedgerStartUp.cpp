@@ -93,8 +93,10 @@ void OpenIssueLog(Session& session) {
                                               .arg(QDir::toNativeSeparators(file)));
 }
 
+LedgerIssueLog* LedgerLog(const Session& session) { return dynamic_cast<LedgerIssueLog*>(session.issueLog.get()); }
+
 QString LedgerFailure(const Session& session) {
-    auto* log = dynamic_cast<LedgerIssueLog*>(session.issueLog.get());
+    LedgerIssueLog* log = LedgerLog(session);
     if (!log) return {};
     try {
         log->Store();

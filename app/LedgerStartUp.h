@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class LedgerIssueLog;
 struct Session;
 
 // "[Ledger]" in the settings file: "Record=0" switches the issue ledger off, for a shop that
@@ -33,6 +34,10 @@ QString LedgerFile(const Session& session);
 // opened is reported once here, and every print is refused with the same message until the file
 // is mended or moved away.
 void OpenIssueLog(Session& session);
+
+// The issue log OpenIssueLog gave the session: the one way to the ledger's own calls. Null while
+// the ledger is switched off (or the session has another log, as some tests give it).
+LedgerIssueLog* LedgerLog(const Session& session);
 
 // The message of a ledger that could not be opened; empty when it is open or switched off.
 QString LedgerFailure(const Session& session);

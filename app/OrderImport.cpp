@@ -1,6 +1,6 @@
 #include "app/OrderImport.h"
 
-#include "app/RepeatedOrders.h"
+#include "orders/RepeatedOrders.h"
 #include "base/AppError.h"
 #include "ledger/LedgerEntry.h"
 

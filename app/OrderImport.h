@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Batch.h"
-#include "app/ListMapping.h"
-#include "app/OrderRows.h"
+#include "orders/ListMapping.h"
+#include "orders/OrderRows.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 target_sources(tobaro_core PRIVATE
-  app/AmazonOrders.cpp
   app/Batch.cpp app/Batch.h
   app/FolderWatch.cpp app/FolderWatch.h
+  app/BatchLoop.cpp app/BatchLoop.h
   app/BatchOutputs.cpp app/BatchOutputs.h
   app/DeveloperMode.cpp app/DeveloperMode.h
   app/DocumentMenu.cpp app/DocumentMenu.h
@@ -10,26 +10,17 @@ target_sources(tobaro_core PRIVATE
   app/LedgerActions.cpp app/LedgerActions.h
   app/LedgerCheck.cpp app/LedgerCheck.h
   app/LedgerStartUp.cpp app/LedgerStartUp.h
-  app/ListMapping.cpp app/ListMapping.h
   app/MakerInfo.cpp app/MakerInfo.h
-  app/MappedOrders.cpp
-  app/NextEngineOrders.cpp
-  app/OrderFixUps.cpp app/OrderFixUps.h
   app/OrderImport.cpp app/OrderImport.h
-  app/OrderRows.cpp app/OrderRows.h
   app/PaperSelection.cpp app/PaperSelection.h
   app/PdfExport.cpp app/PdfExport.h
   app/PostcodeHandlers.cpp app/PostcodeHandlers.h
   app/PreviewHandlers.cpp app/PreviewHandlers.h
-  app/RepeatedOrders.cpp app/RepeatedOrders.h
-  app/SagawaOrders.cpp
   app/ShellHandlers.cpp app/ShellHandlers.h
   app/Settings.cpp app/Settings.h
-  app/ShopOrders.cpp app/ShopOrders.h
   app/SizeReport.cpp app/SizeReport.h
   app/StartUp.cpp app/StartUp.h
   app/WindowGeometry.cpp app/WindowGeometry.h
-  app/YupackOrders.cpp
 )
 
 # The maker shown in the information panel, the help and the about box.

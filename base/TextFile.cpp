@@ -1,5 +1,6 @@
 #include "base/TextFile.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -22,30 +23,44 @@ public:
     Cp932Converter(const Cp932Converter&) = delete;
     Cp932Converter& operator=(const Cp932Converter&) = delete;
 
-    // `badInputStep` is the number of input bytes skipped at an invalid or unmappable
-    // sequence; `replacement` is written in its place.
-    QByteArray Convert(const QByteArray& input, int badInputStep, const QByteArray& replacement) {
-        QByteArray out;
+    // The input converted into a text of `Text` (QByteArray, or QString filled as UTF-16LE),
+    // written in place: its size set first to `outputPerInputByte` bytes per byte of input, which
+    // holds every conversion done here, and grown only if that falls short. `badInputStep` is the
+    // number of input bytes skipped at an invalid or unmappable sequence; `replacement` is written
+    // in its place.
+    template <typename Text>
+    Text Convert(QByteArrayView input, qsizetype outputPerInputByte, int badInputStep, QByteArrayView replacement) {
+        constexpr qsizetype unit = sizeof(typename Text::value_type);
+        Text out;
         if (cd_ == reinterpret_cast<iconv_t>(-1)) return out;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a kept conversion starts from its initial state
-        out.reserve(input.size() * 2 + 16);
-        char* in = const_cast<char*>(input.constData());
+        const auto room = [&](qsizetype written, qsizetype needed) {
+            if (out.size() * unit - written < needed) out.resize((written + needed) / unit * 2 + 16);
+            return reinterpret_cast<char*>(out.data()) + written;
+        };
+        out.resize((input.size() * outputPerInputByte + unit - 1) / unit);
+        char* in = const_cast<char*>(input.data());
         size_t inLeft = static_cast<size_t>(input.size());
-        char buffer[4096];
+        qsizetype written = 0;
         while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            size_t rc = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
-            out.append(buffer, static_cast<int>(outPtr - buffer));
+            char* outPtr = room(written, 1);
+            size_t outLeft = static_cast<size_t>(out.size() * unit - written);
+            const size_t rc = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
+            written = outPtr - reinterpret_cast<char*>(out.data());
             if (rc != static_cast<size_t>(-1)) break;
-            if (errno == E2BIG) continue;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2 + 16);
+                continue;
+            }
             // EILSEQ or EINVAL (truncated sequence at the end)
-            size_t step = std::min<size_t>(StepAt(in, inLeft, badInputStep), inLeft);
+            const size_t step = std::min<size_t>(StepAt(in, inLeft, badInputStep), inLeft);
             in += step;
             inLeft -= step;
-            out.append(replacement);
+            std::copy(replacement.begin(), replacement.end(), room(written, replacement.size()));
+            written += replacement.size();
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
+        out.resize(written / unit);
         return out;
     }
 
@@ -65,9 +80,9 @@ private:
 // thousand, so each thread keeps one of each direction.
 QString DecodeCp932(const QByteArray& bytes) {
     thread_local Cp932Converter conv("UTF-16LE", "CP932");
-    const QByteArray replacement("\xFD\xFF", 2);  // U+FFFD, little-endian
-    QByteArray utf16 = conv.Convert(bytes, 1, replacement);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    // A byte gives at most one UTF-16 unit: each character of the code page is in the BMP, and a
+    // byte that is none becomes one U+FFFD.
+    return conv.Convert<QString>(bytes, 2, 1, QByteArrayView("\xFD\xFF", 2));  // U+FFFD, little-endian
 }
 
 }  // namespace
@@ -104,8 +119,9 @@ QStringList SplitLines(const QString& text) {
 
 QByteArray EncodeCp932(const QString& text) {
     thread_local Cp932Converter conv("CP932", "UTF-16LE");
-    QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return conv.Convert(utf16, 2, QByteArray("?"));
+    // A character takes at most two bytes of the code page for the two of UTF-16.
+    const QByteArrayView utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return conv.Convert<QByteArray>(utf16, 1, 2, "?");
 }
 
 TextFileLines ReadTextLines(const QString& path) {

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t kCombiningVoiced = 0x3099;
@@ -152,6 +154,13 @@ void RequireNumberFieldText(const QString& caption, const QString& text) {
 QString WithoutAsciiBlanks(QString text) {
     text.removeIf([](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); });
     return text;
+}
+
+QString HeaderKey(const QString& name) {
+    // NFKC leaves ASCII as it is, and most lists' headers are ASCII: those are spared the
+    // normalizing, which takes a copy of every name.
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return WithoutAsciiBlanks(ascii ? name : name.normalized(QString::NormalizationForm_KC)).toLower();
 }
 
 QString MonthFromDateText(const QString& text) { return Between(text, u'年', u'月'); }

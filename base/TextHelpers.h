@@ -20,6 +20,11 @@ QString ToFullWidth(const QString& text);
 // header names and captions are compared this way for every file opened.
 QString WithoutAsciiBlanks(QString text);
 
+// A column's name in a header row as it is compared with the names a reader looks for: without
+// blanks, letters and digits of one width, in lower case ("お届け先 住所1", "お届け先住所１" and
+// "ｵ届け先住所1" are one; so are "Shipping Zip" and "shipping zip").
+QString HeaderKey(const QString& name);
+
 // The ASCII digits of the text in order; "0" when it has none.
 QString DigitsOnly(const QString& text);
 

@@ -10,6 +10,7 @@ target_sources(tobaro_core PRIVATE
   base/TextFile.cpp base/TextFile.h
   base/TextHelpers.cpp base/TextHelpers.h
   base/WindowHost.h
+  base/WrittenDate.cpp base/WrittenDate.h
 )
 
 # The control names come from the main window's form, so that a name the form lacks fails at once.

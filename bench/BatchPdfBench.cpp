@@ -6,6 +6,7 @@
 // one core: taskset -c 0 batch_pdf_bench.
 
 #include "app/Batch.h"
+#include "app/BatchLoop.h"
 #include "app/BatchOutputs.h"
 #include "base/AppError.h"
 #include "base/Dialogs.h"
@@ -50,11 +51,12 @@ double PrintAll(const QString& forms, const QString& settings, const QString& cs
     PdfSlips output(pdf, withScan);
     QElapsedTimer clock;
     clock.start();
-    for (const BatchSlip& slip : slips) {
-        const QString refusal = batch.Print(slip, output);
-        if (!refusal.isEmpty()) throw AppError(slip.origin + QStringLiteral(": ") + refusal);
-    }
-    output.Finish();
+    BatchLoop loop(batch, output, [](const BatchSlip& slip, const SlipOutcome& outcome) {
+        if (outcome.kind == SlipOutcome::Kind::Refused) throw AppError(slip.origin + QStringLiteral(": ") + outcome.refusal);
+    });
+    for (const BatchSlip& slip : slips) loop.Print(slip);
+    loop.Finish();
+    if (!loop.FinishFailure().isEmpty()) throw AppError(loop.FinishFailure());
     return clock.nsecsElapsed() / 1e9;
 }
 

@@ -26,6 +26,9 @@ public:
     // separated by tabs instead when the first line holds more tabs than commas (the reports some
     // shops export). Null with the reason in *error when the file cannot be read.
     static std::unique_ptr<CsvRecordReader> Open(const QString& path, QString* error);
+    // Over a file's bytes already in memory, read as Open reads the file (a file read once and
+    // handed to several readers).
+    static std::unique_ptr<CsvRecordReader> FromBytes(const QByteArray& bytes);
 
     // The next record; blank lines are left out. Nothing at the end of the text.
     std::optional<CsvRecord> Next();
@@ -42,4 +45,5 @@ private:
     qsizetype pos_ = 0;
     int line_ = 1;
     QChar separator_ = u',';
+    qsizetype width_ = 0;  // the fields of the last record: the next one most likely has as many
 };

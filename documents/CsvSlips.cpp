@@ -2,6 +2,7 @@
 
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"
+#include "base/WrittenDate.h"
 #include "layout/PaperList.h"
 #include "layout/TimeSlots.h"
 #include "receipt/AmountText.h"
@@ -20,9 +21,14 @@ bool IsBlank(const QStringList& fields) {
     return true;
 }
 
-// The caption as it is compared: no blanks of any width, letters and digits of one width.
-QString CaptionKey(const QString& caption) {
-    return WithoutAsciiBlanks(caption.normalized(QString::NormalizationForm_KC));
+// The fields' captions as a header's are compared, worked out once.
+const QStringList& FieldKeys() {
+    static const QStringList keys = [] {
+        QStringList keys;
+        for (const CsvField& field : CsvFields()) keys << HeaderKey(field.caption);
+        return keys;
+    }();
+    return keys;
 }
 
 const CsvField* FieldOf(const CsvColumns& columns, int column) {
@@ -48,15 +54,14 @@ std::optional<QString> DocumentValue(const CsvField& field, const QString& cell)
         return digits.remove(u',').remove(QChar(0xFF0C));
     }
     case CsvCell::Date: {
-        // 2024年5月17日, 令和6年5月17日, 2024/5/17, 2024-05-17
-        static const QRegularExpression date(
-            QStringLiteral("^(令和)?(\\d{1,4})(?:年|/|-|\\.)(\\d{1,2})(?:月|/|-|\\.)(\\d{1,2})日?$"));
-        const auto m = date.match(half);
-        if (!m.hasMatch()) return std::nullopt;
-        const bool era = m.hasCaptured(1);
-        const int year = m.captured(2).toInt(), month = m.captured(3).toInt(), day = m.captured(4).toInt();
-        if (!QDate(era ? 2018 + year : year, month, day).isValid() || (era && year < 1)) return std::nullopt;
-        return QStringLiteral("%1%2年%3月%4日").arg(era ? QStringLiteral("令和") : QString()).arg(year).arg(month).arg(day);
+        const std::optional<WrittenDate> written = ReadWrittenDate(cell);
+        if (!written) return std::nullopt;
+        const QDate& date = written->date;
+        return QStringLiteral("%1%2年%3月%4日")
+            .arg(written->reiwa ? QStringLiteral("令和") : QString())
+            .arg(written->Year())
+            .arg(date.month())
+            .arg(date.day());
     }
     case CsvCell::MonthDay: {
         static const QRegularExpression monthDay(QStringLiteral("^(\\d{1,2})(?:月|/|-|\\.)(\\d{1,2})日?$"));
@@ -198,19 +203,17 @@ CsvColumns ColumnsOf(const QStringList& header) {
     CsvColumns columns;
     QStringList seen;
     for (const QString& caption : header) {
-        const QString key = CaptionKey(caption);
+        const QString key = HeaderKey(caption);
         if (seen.contains(key)) {
             columns.error = QStringLiteral("見出し「%1」が2回あります").arg(caption);
             return columns;
         }
         seen << key;
         int index = -1;
-        if (key == CaptionKey(kCsvPaperColumn)) {
+        if (key == HeaderKey(kCsvPaperColumn)) {
             columns.paper = columns.fields.size();
         } else {
-            const QVector<CsvField>& fields = CsvFields();
-            for (int f = 0; f < fields.size() && index < 0; ++f)
-                if (CaptionKey(fields[f].caption) == key) index = f;
+            index = static_cast<int>(FieldKeys().indexOf(key));
             if (index < 0) {
                 columns.error = QStringLiteral("見出し「%1」はどの入力欄の名前でもありません").arg(caption);
                 return columns;

@@ -2,10 +2,10 @@
 // it (one made for the Shopify seed's header, a field taking two columns): reading it must neither
 // crash nor read out of bounds, every row fills the reader's columns, the rows keep the order of
 // the lines they start on, and every address of a slip that prints stays within the paper's three
-// lines.
+// lines. The input is read as a file once (as the header shows) and from memory in each format.
 
-#include "app/OrderFixUps.h"
-#include "app/OrderRows.h"
+#include "orders/OrderFixUps.h"
+#include "orders/OrderRows.h"
 #include "FuzzInput.h"
 
 #include <cstddef>
@@ -48,13 +48,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = InputFile(QStringLiteral("orders.csv"), data, size);
     if (path.isEmpty()) return 0;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const std::optional<OrderFormat> formats[] = {std::nullopt,         OrderFormat::B2,     OrderFormat::Shopify,
                                                   OrderFormat::Amazon,  OrderFormat::Sagawa, OrderFormat::Yupack,
                                                   OrderFormat::NextEngine, OrderFormat::Captions, OrderFormat::Mapped};
     for (const std::optional<OrderFormat>& format : formats) {
         QString error;
+        const QString paper = QStringLiteral("配送伝票");
         const std::unique_ptr<OrderReader> reader =
-            OpenOrders(path, format, QStringLiteral("配送伝票"), SlipWidths{8, 4}, &error, Mappings());
+            format ? ReadOrders(CsvRecordReader::FromBytes(bytes), format, paper, SlipWidths{8, 4}, &error, Mappings())
+                   : OpenOrders(path, format, paper, SlipWidths{8, 4}, &error, Mappings());
         if (!reader) continue;
         int line = 1;
         while (const std::optional<OrderRow> row = reader->Next()) {

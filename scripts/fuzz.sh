@@ -21,14 +21,16 @@ for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
 cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
-cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/app/orders/* build-fuzz/corpus-orders/
+cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/orders/lists/* build-fuzz/corpus-orders/
 cp tests/postcode/data/* build-fuzz/corpus-postcodes/
 cd build-fuzz
 # Every target goes through a real file for every input: keep it in memory when possible.
 [[ -w /dev/shm ]] && export TMPDIR=/dev/shm
 limit=(-max_total_time="$seconds")
 [[ -n ${FUZZ_RUNS:-} ]] && limit=(-runs="$FUZZ_RUNS")
-export ASAN_OPTIONS=detect_leaks=0
+# A smaller quarantine of freed memory: the default one cycles every input through fresh pages, and
+# the page faults cost more than the readers; a freed block is still held long past its input.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 ./bin/layout_fuzz -dict=../fuzz/layout.dict "${limit[@]}" -print_final_stats=1 corpus
 ./bin/settings_fuzz "${limit[@]}" -print_final_stats=1 corpus-settings
 ./bin/document_fuzz "${limit[@]}" -print_final_stats=1 corpus-documents

@@ -3,6 +3,7 @@
 #include "ui/MappingDialog.h"
 
 #include "app/Batch.h"
+#include "app/BatchLoop.h"
 #include "app/BatchOutputs.h"
 #include "app/DocumentMenu.h"
 #include "app/LedgerStartUp.h"
@@ -284,6 +285,8 @@ void ImportWindow::PrintClicked() {
 void ImportWindow::PrintChecked(const QString& printer, const QString& pdfFile) {
     const QList<int> rows = model_->CheckedRows();
     if (rows.isEmpty()) throw AppError(QStringLiteral("印刷する行にチェックを付けてください"));
+    // A ledger that failed in an earlier run is opened anew: it says at once if it still cannot record.
+    if (batch_ && batch_->LedgerFailed()) batch_.reset();
     if (!StartBatch()) return;
     std::unique_ptr<SlipOutput> output;
     if (printer.isEmpty()) output = std::make_unique<PdfSlips>(pdfFile, false);
@@ -308,36 +311,41 @@ void ImportWindow::PrintChecked(const QString& printer, const QString& pdfFile) 
     });
     const auto quiet = qScopeGuard([this] { port_->SetWaitReport({}); });
     QList<int> done;  // printed, or written into the PDF that is not yet complete
-    for (int i = 0; i < rows.size(); ++i) {
-        // A cancel stops before the next slip: the one under way is finished.
-        if (progress.wasCanceled()) break;
-        const int row = rows[i];
-        slip = i;
-        const QString refusal = batch_->Print(import_.SlipOf(row), *output);
-        if (refusal.isEmpty()) {
-            if (printer.isEmpty()) done << row;
-            else import_.MarkPrinted(row);
-        } else {
-            import_.Rows()[row].printProblem = refusal;
-            import_.Rows()[row].checked = false;
-        }
-        model_->RowChanged(row);
-        const qint64 left = clock.elapsed() * (rows.size() - i - 1) / (i + 1) / 1000;
-        progress.setLabelText(QStringLiteral("%1 / %2 件　残り約 %3 秒").arg(i + 1).arg(rows.size()).arg(left));
-        progress.setValue(i + 1);
-    }
-    const bool cancelled = progress.wasCanceled();
-    progress.close();
-    try {
-        output->Finish();
-        for (int row : done) {
-            import_.MarkPrinted(row);
+    BatchLoop loop(
+        *batch_, *output,
+        [&](const BatchSlip&, const SlipOutcome& outcome) {
+            const int row = rows[slip];
+            if (outcome.kind == SlipOutcome::Kind::Refused) {
+                import_.Rows()[row].printProblem = outcome.refusal;
+                import_.Rows()[row].checked = false;
+            } else if (printer.isEmpty()) {
+                done << row;
+            } else {
+                import_.MarkPrinted(row);
+            }
             model_->RowChanged(row);
-        }
-    } catch (const AppError& e) {
+            const qint64 left = clock.elapsed() * (rows.size() - slip - 1) / (slip + 1) / 1000;
+            progress.setLabelText(QStringLiteral("%1 / %2 件　残り約 %3 秒").arg(slip + 1).arg(rows.size()).arg(left));
+            progress.setValue(slip + 1);
+        },
+        // A cancel stops before the next slip: the one under way is finished.
+        [&progress] { return progress.wasCanceled(); });
+    for (; slip < rows.size() && !loop.Stopped(); ++slip) loop.Print(import_.SlipOf(rows[slip]));
+    progress.close();
+    loop.Finish();
+    if (!loop.FinishFailure().isEmpty()) {
         UpdateSummary();
-        throw;
+        throw AppError(loop.FinishFailure());
+    }
+    for (int row : done) {
+        import_.MarkPrinted(row);
+        model_->RowChanged(row);
     }
     UpdateSummary();
-    if (cancelled) session_.SetStatus(QStringLiteral("CSV取込：印刷を中止しました。残りの行はもう一度「選択した伝票を印刷」で印刷できます"));
+    if (!loop.LedgerStop().isEmpty()) {
+        QString message = loop.LedgerStopMessage();
+        if (!loop.LedgerFault().isEmpty()) message += QStringLiteral("\r\n") + loop.LedgerFault();
+        throw AppError(message);
+    }
+    if (loop.Cancelled()) session_.SetStatus(QStringLiteral("CSV取込：印刷を中止しました。残りの行はもう一度「選択した伝票を印刷」で印刷できます"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ListMapping.h"
-#include "app/OrderRows.h"
+#include "orders/ListMapping.h"
+#include "orders/OrderRows.h"
 
 #include <QDialog>
 

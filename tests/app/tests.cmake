@@ -1,14 +1,12 @@
 target_sources(core_tests PRIVATE
+  app/BatchLoopTest.cpp
   app/DeveloperModeTest.cpp
   app/DocumentMenuTest.cpp
   app/FolderWatchTest.cpp
-  app/ListMappingTest.cpp
-  app/OrderRowsTest.cpp
   app/PaperSelectionTest.cpp
   app/PdfExportTest.cpp
   app/PostcodePageTest.cpp
   app/SettingsTest.cpp
-  app/ShopOrdersTest.cpp
   app/SampleFormsTest.cpp
   app/WindowGeometryTest.cpp
 )

@@ -4,4 +4,5 @@ target_sources(core_tests PRIVATE
   base/NumberTextTest.cpp
   base/TextFileTest.cpp
   base/TextHelpersTest.cpp
+  base/WrittenDateTest.cpp
 )

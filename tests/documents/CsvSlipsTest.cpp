@@ -59,6 +59,37 @@ TEST(CsvSlips, ReadsUtf8WithAndWithoutMarkAndCodePage932) {
     EXPECT_FALSE(ReadCsvFile(dir.filePath(QStringLiteral("missing.csv"))).error.isEmpty());
 }
 
+// A file larger than the piece the reader takes at a time is read in pieces: its records are those
+// of the same bytes read whole, quoted line breaks across a piece's end included, and its encoding is
+// told by the whole file (the only character beyond ASCII in code page 932 comes last).
+TEST(CsvSlips, AFileOfManyPiecesReadsAsTheSameBytesReadWhole) {
+    QString text = QStringLiteral("用紙,宛名,但し\r\n");
+    for (int i = 0; text.size() < 1300000; ++i) text += QStringLiteral("A,name %1,\"two\r\nlines, %1\"\r\n").arg(i);
+    text += QStringLiteral("B,髙橋 様,x\r\n");
+    QTemporaryDir dir;
+    for (const QByteArray& bytes : {text.toUtf8(), Cp932(text)}) {
+        QFile file(dir.filePath(QStringLiteral("big.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QString error;
+        const std::unique_ptr<CsvRecordReader> pieces = CsvRecordReader::Open(file.fileName(), &error);
+        ASSERT_TRUE(pieces) << error.toStdString();
+        const std::unique_ptr<CsvRecordReader> whole = CsvRecordReader::FromBytes(bytes);
+        int records = 0;
+        for (;;) {
+            const std::optional<CsvRecord> a = pieces->Next(), b = whole->Next();
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (!a) break;
+            ASSERT_EQ(a->line, b->line);
+            ASSERT_EQ(a->fields, b->fields);
+            ++records;
+            if (a->fields[0] == u'B') EXPECT_EQ(a->fields[1], QStringLiteral("髙橋 様"));
+        }
+        EXPECT_GT(records, 30000);
+    }
+}
+
 TEST(CsvSlips, CaptionsMatchWhateverTheirBlanksAndWidths) {
     const CsvColumns columns = ColumnsOf({"お届け先住所1", "用紙", "お届け先　郵便番号", "発送元 住所 1", "金額"});
     ASSERT_TRUE(columns.error.isEmpty()) << columns.error.toStdString();

@@ -1,6 +1,8 @@
+#include "base/AppError.h"
 #include "base/TextFile.h"
 #include "ledger/SqlLedger.h"
 #include "printing/PrintPages.h"
+#include "RefusingLedger.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/ImportModel.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +148,35 @@ TEST_F(ImportWindowTest, AnOrderPrintedBeforeOnAnyPaperIsRefusedSayingHowToReiss
     const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(dir.filePath(QStringLiteral("Ledger/ledger.sqlite")));
     EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("A1")).size(), 1);
     EXPECT_EQ(ledger->WithOrderNumber(QStringLiteral("A9")).size(), 1);
+}
+
+// A ledger that cannot record a slip stops the run at that slip, as tobaro-print does: the slips
+// before it stay recorded, none after it is printed, and the user is told from which row on.
+TEST_F(ImportWindowTest, ALedgerThatCannotRecordStopsThePrintAtThatRow) {
+    REQUIRE_TEST_QUEUES();
+    ASSERT_TRUE(window->Open(csv));  // opens the ledger
+    const QString ledgerFile = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
+    ASSERT_EQ(RefuseLedgerRowsAfter(ledgerFile, 1), QString());
+    ASSERT_EQ(window->model()->CheckedRows(), (QList<int>{0, 1, 3}));
+    try {
+        window->PrintChecked(kQueue180, {});
+        ADD_FAILURE() << "the run went on without the ledger";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("発行台帳に記録できなくなったため止めました。%1:3 から後")
+                                             .arg(QDir::toNativeSeparators(csv))))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("database or disk is full"))) << e.message().toStdString();
+    }
+    const QVector<ImportedRow>& rows = window->import().Rows();
+    EXPECT_TRUE(rows[0].printed);
+    EXPECT_FALSE(rows[1].printed);
+    EXPECT_TRUE(rows[1].printProblem.startsWith(QStringLiteral("印刷しましたが、発行台帳に記録できませんでした。")))
+        << rows[1].printProblem.toStdString();
+    // The row after it was never sent: it waits, still ticked, for the next print.
+    EXPECT_FALSE(rows[3].printed);
+    EXPECT_TRUE(rows[3].printProblem.isEmpty()) << rows[3].printProblem.toStdString();
+    EXPECT_TRUE(rows[3].checked);
+    EXPECT_EQ(SqlLedger::OpenFile(ledgerFile)->Find({}).size(), 1);
 }
 
 TEST_F(ImportWindowTest, ARowCutShortIsAnErrorAndEmptyAddressesFillWhenAsked) {

@@ -8,7 +8,7 @@
 #include "render/FontFamilies.h"
 #include "render/Jpeg.h"
 #include "printing/PrintPages.h"
-#include "app/ListMapping.h"
+#include "orders/ListMapping.h"
 #include "ledger/SqlLedger.h"
 #include "ledger/TestServer.h"
 #include "ShellFolders.h"

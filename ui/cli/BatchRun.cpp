@@ -1,6 +1,7 @@
 #include "ui/cli/BatchRun.h"
 
 #include "app/Batch.h"
+#include "app/BatchLoop.h"
 #include "app/BatchOutputs.h"
 #include "base/AppError.h"
 #include "documents/FontList.h"
@@ -179,26 +180,21 @@ ExitStatus RunBatch(const CliOptions& o, bool japanese, QTextStream& err) {
             progress.Waiting(seconds);
             return true;
         });
-    bool stopped = false;  // the ledger failed: nothing after that slip is printed
-    const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) {
-        if (stopped) return;
-        const QString refusal = batch.Print(slip, *output.slips);
-        for (const QString& warning : batch.Warnings()) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
-        if (!refusal.isEmpty()) Tell(err, {slip.origin + QStringLiteral(": ") + refusal});
-        progress.SlipDone(refusal.isEmpty());
-        if (batch.LedgerFailed()) {
-            Tell(err, {QStringLiteral("発行台帳に記録できなくなったため止めました。%1 から後の伝票は発行台帳に記録されていません"
-                                      "（記録済みの伝票はそのまま残っています）。").arg(slip.origin)});
-            stopped = true;
-        }
+    BatchLoop loop(batch, *output.slips, [&](const BatchSlip& slip, const SlipOutcome& outcome) {
+        for (const QString& warning : outcome.warnings) Tell(err, {slip.origin + QStringLiteral(": ") + warning});
+        const bool refused = outcome.kind == SlipOutcome::Kind::Refused;
+        if (refused) Tell(err, {slip.origin + QStringLiteral(": ") + outcome.refusal});
+        progress.SlipDone(!refused);
     });
+    const QString lateError = ForEachSlip(inputs, orders, [&](const BatchSlip& slip) { loop.Print(slip); });
+    if (!loop.LedgerStop().isEmpty()) Tell(err, {loop.LedgerStopMessage()});
     // A file changed or removed since the first pass.
     if (!lateError.isEmpty()) Tell(err, {lateError});
-    ExitStatus status = progress.Failed() > 0 || !lateError.isEmpty() ? kSomeNotPrinted : kAllPrinted;
-    try {
-        output.slips->Finish();
-    } catch (const AppError& e) {
-        Tell(err, {e.message()});
+    ExitStatus status = progress.Failed() > 0 || !lateError.isEmpty() || !loop.LedgerStop().isEmpty() ? kSomeNotPrinted
+                                                                                                     : kAllPrinted;
+    loop.Finish();
+    if (!loop.FinishFailure().isEmpty()) {
+        Tell(err, {loop.FinishFailure()});
         // With no page to put in the file the slips have said why; otherwise the output failed,
         // unless every slip had been issued before and was passed over.
         if (status == kAllPrinted && batch.Skipped() < count) status = kCannotStart;

@@ -1,6 +1,6 @@
 #include "ui/cli/CliOptions.h"
 
-#include "app/OrderRows.h"
+#include "orders/OrderRows.h"
 #include "ui/cli/CliTexts.h"
 
 #include <utility>

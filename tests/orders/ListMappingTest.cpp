@@ -1,8 +1,8 @@
 // Lists of layouts the program does not know, read by a mapping the user made once and saved: kept
 // as a file, recognised again by the header row, refused when the list lacks a column picked.
 
-#include "app/ListMapping.h"
-#include "app/OrderRows.h"
+#include "orders/ListMapping.h"
+#include "orders/OrderRows.h"
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "TestSupport.h"

@@ -4,7 +4,7 @@
 // ship-address-1 to -3, ship-city, ship-state (the prefecture), ship-postal-code,
 // ship-phone-number, and with cash on delivery cod-collectible-amount.
 
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
 #include "base/TextHelpers.h"
 

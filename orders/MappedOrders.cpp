@@ -2,8 +2,8 @@
 // for it. Rows that follow each other with the same order number are one order with an item a
 // row, as shops' exports give them; the time slot is taken as written ("14-16時").
 
-#include "app/ListMapping.h"
-#include "app/ShopOrders.h"
+#include "orders/ListMapping.h"
+#include "orders/ShopOrders.h"
 
 #include "base/TextHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ListMapping.h"
+#include "orders/ListMapping.h"
 #include "documents/CsvSlips.h"
 
 #include <QString>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class Header;
 class PostcodeIndex;
 
 // Order lists turned into delivery slips, one row at a time: the carriers' exchange layout
@@ -72,8 +73,14 @@ std::unique_ptr<OrderReader> OpenOrders(const QString& path, std::optional<Order
                                         const SlipWidths& widths, QString* error,
                                         const std::vector<ListMapping>& mappings = {});
 
+// The same over a file's records (see CsvRecordReader::FromBytes), the header row not yet read.
+std::unique_ptr<OrderReader> ReadOrders(std::unique_ptr<CsvRecordReader> records, std::optional<OrderFormat> format,
+                                        const QString& paper, const SlipWidths& widths, QString* error,
+                                        const std::vector<ListMapping>& mappings = {});
+
 // The format a header row shows.
 OrderFormat RecognizeOrderFormat(const QStringList& header);
+OrderFormat RecognizeOrderFormat(const Header& header);
 
 // The cell of the row under the caption, empty when the reader's columns lack it.
 QString CellOf(const CsvColumns& columns, const QStringList& values, const QString& caption);

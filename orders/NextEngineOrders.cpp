@@ -2,7 +2,7 @@
 // 店舗伝票番号, the delivery in 発送郵便番号, 発送先住所１/２, 発送先名, 発送電話番号, the item in 商品名 and
 // 受注数量, 支払方法 and 合計金額 (cash on delivery), 日付指定 and 時間帯指定 (the slot in words).
 
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
 #include "base/TextHelpers.h"
 

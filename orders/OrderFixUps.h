@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OrderRows.h"
+#include "orders/OrderRows.h"
 
 #include <QString>
 #include <QStringList>

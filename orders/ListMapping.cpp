@@ -1,8 +1,8 @@
-#include "app/ListMapping.h"
+#include "orders/ListMapping.h"
 
 #include "base/AppError.h"
-#include "app/ShopOrders.h"
 #include "base/IniFile.h"
+#include "base/TextHelpers.h"
 #include "documents/CsvRecords.h"
 
 #include <QDir>
@@ -88,11 +88,11 @@ QStringList HeaderOfList(const QString& path, QString* error) {
 
 std::optional<ListMapping> MappingForHeader(const std::vector<ListMapping>& mappings, const QStringList& header) {
     QStringList keys;
-    for (const QString& name : header) keys << HeaderNameKey(name);
+    for (const QString& name : header) keys << HeaderKey(name);
     for (const ListMapping& mapping : mappings) {
         if (mapping.header.size() != header.size()) continue;
         bool same = true;
-        for (int i = 0; same && i < header.size(); ++i) same = HeaderNameKey(mapping.header[i]) == keys[i];
+        for (int i = 0; same && i < header.size(); ++i) same = HeaderKey(mapping.header[i]) == keys[i];
         if (same) return mapping;
     }
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "app/RepeatedOrders.h"
+#include "orders/RepeatedOrders.h"
 
 #include <QCryptographicHash>
 

@@ -1,9 +1,7 @@
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
-#include "app/OrderFixUps.h"
+#include "orders/OrderFixUps.h"
 #include "postcode/PostcodeIndex.h"
-
-#include "app/OrderFixUps.h"
 #include "base/TextHelpers.h"
 #include "layout/TimeSlots.h"
 
@@ -61,12 +59,9 @@ void ShopOrders::Fill(ListedOrder order, OrderRow& row) const {
     FillSlip(order, paper_, widths_, row);
 }
 
-QString HeaderNameKey(const QString& name) {
-    return WithoutAsciiBlanks(name.normalized(QString::NormalizationForm_KC)).toLower();
-}
-
 Header::Header(const QStringList& names) {
-    for (int i = 0; i < names.size(); ++i) index_.insert(HeaderNameKey(names[i]), i);
+    keys_.reserve(names.size());
+    for (const QString& name : names) keys_ << HeaderKey(name);
     size_ = static_cast<int>(names.size());
 }
 
@@ -90,9 +85,12 @@ bool Header::Overflows(const QStringList& fields) const {
 }
 
 int Header::Index(const QString& name) const {
-    const auto known = asked_.constFind(name);
-    if (known != asked_.cend()) return *known;
-    return asked_[name] = index_.value(HeaderNameKey(name), -1);
+    for (const auto& [asked, column] : asked_)
+        if (asked == name) return column;
+    // Of columns of the same name, the last counts.
+    const int column = static_cast<int>(keys_.lastIndexOf(HeaderKey(name)));
+    asked_.emplace_back(name, column);
+    return column;
 }
 
 const QStringList& SlipCaptions() {
@@ -161,16 +159,6 @@ void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines) {
         value = value.simplified();
     }
     NoteCharactersOutsideCp932(row.values, &row.notes);
-}
-
-std::optional<QDate> ListDate(const QString& cell) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})(?:[/-](\\d{1,2})[/-](\\d{1,2})|(\\d{2})(\\d{2}))$"));
-    const auto m = pattern.match(ToHalfWidth(cell).trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    const bool written = !m.captured(2).isEmpty();
-    const QDate date(m.captured(1).toInt(), m.captured(written ? 2 : 4).toInt(), m.captured(written ? 3 : 5).toInt());
-    if (!date.isValid()) return std::nullopt;
-    return date;
 }
 
 std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& name) {

@@ -3,7 +3,7 @@
 // and お届け先 電話番号, 品名, 代引金額, 配達希望日 (yyyymmdd) and 配達希望時間帯 with its codes: 00 none,
 // 51 to 57 the slots below.
 
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
 namespace {
 

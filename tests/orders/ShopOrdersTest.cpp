@@ -2,8 +2,8 @@
 // published column list, with what a spreadsheet leaves in such files (zeros lost, numbers in
 // exponent form, hyphens typed otherwise or added, codes that lost their zero).
 
-#include "app/OrderFixUps.h"
-#include "app/OrderRows.h"
+#include "orders/OrderFixUps.h"
+#include "orders/OrderRows.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -34,7 +34,7 @@ struct Listed {
     }
 };
 
-QString Fixture(const char* name) { return SourcePath(QStringLiteral("tests/app/orders/") + QString::fromUtf8(name)); }
+QString Fixture(const char* name) { return SourcePath(QStringLiteral("tests/orders/lists/") + QString::fromUtf8(name)); }
 
 TEST(ShopOrders, RecognisesEachListByItsHeaderAndByItsName) {
     const struct {

@@ -1,5 +1,5 @@
-#include "app/OrderFixUps.h"
-#include "app/OrderRows.h"
+#include "orders/OrderFixUps.h"
+#include "orders/OrderRows.h"
 #include "app/Batch.h"
 #include "base/TextFile.h"
 #include "postcode/PostcodeIndex.h"

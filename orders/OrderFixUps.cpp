@@ -1,4 +1,4 @@
-#include "app/OrderFixUps.h"
+#include "orders/OrderFixUps.h"
 
 #include "base/TextFile.h"
 #include "base/TextHelpers.h"

@@ -3,7 +3,7 @@
 // ５, 代引金額, the day in 配達日 (yyyymmdd) and the slot in 配達指定時間帯 (its codes below); the
 // shipper in ご依頼主… when the row names one.
 
-#include "app/ShopOrders.h"
+#include "orders/ShopOrders.h"
 
 namespace {
 

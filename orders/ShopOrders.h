@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/OrderRows.h"
+#include "orders/OrderRows.h"
+#include "base/WrittenDate.h"
 #include "documents/CsvRecords.h"
 
 #include <QDate>
@@ -18,11 +19,8 @@
 // delivery slip's fields they fill, the mending every row gets. Each list's reader is a file of
 // its own.
 
-// A header's name as it is compared: no blanks, letters and digits of one width.
-QString HeaderNameKey(const QString& name);
-
-// The columns of a header row by name; names compare without blanks, letters and digits of one
-// width ("お届け先 住所1" is "お届け先住所１").
+// The columns of a header row by name; names compare by their HeaderKey ("お届け先 住所1" is
+// "お届け先住所１"). Built once per file: copies share it.
 class Header {
 public:
     explicit Header(const QStringList& names);
@@ -44,8 +42,8 @@ private:
     // The readers ask by the same few names on every row: each is compared once.
     int Index(const QString& name) const;
 
-    QHash<QString, int> index_;
-    mutable QHash<QString, int> asked_;
+    QStringList keys_;
+    mutable std::vector<std::pair<QString, int>> asked_;
     int size_ = 0;
 };
 
@@ -108,7 +106,7 @@ private:
 // A list read after its header row, as the format's reader gets it.
 struct ShopList {
     std::unique_ptr<CsvRecordReader> records;
-    QStringList header;
+    Header header;
     QString paper;
     SlipWidths widths;
 };
@@ -153,14 +151,14 @@ void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& 
 // A shop's list, read by its column names into the delivery slip's fields on one paper.
 class ShopOrders : public OrderReader {
 protected:
-    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, const QStringList& header,
+    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, Header header,
                const QString& paper, const SlipWidths& widths)
-        : records_(std::move(records)), header_(header), paper_(paper), widths_(widths) {
+        : records_(std::move(records)), header_(std::move(header)), paper_(paper), widths_(widths) {
         format_ = format;
         columns_ = SlipColumns();
     }
     ShopOrders(OrderFormat format, ShopList list)
-        : ShopOrders(format, std::move(list.records), list.header, list.paper, list.widths) {}
+        : ShopOrders(format, std::move(list.records), std::move(list.header), list.paper, list.widths) {}
     // Why the record cannot be read as a row of the header, if it cannot.
     QString Malformed(const CsvRecord& record) const;
     // The address of the postcode for an empty one, when addresses are filled; a postcode that
@@ -175,8 +173,11 @@ protected:
     SlipWidths widths_;
 };
 
-// A date of a list: 2024/5/20, 2024-05-20 or 20240520 (as a spreadsheet may leave it).
-std::optional<QDate> ListDate(const QString& cell);
+// A date of a list, in any form ReadWrittenDate reads.
+inline std::optional<QDate> ListDate(const QString& cell) {
+    const std::optional<WrittenDate> written = ReadWrittenDate(cell);
+    return written ? std::optional<QDate>(written->date) : std::nullopt;
+}
 
 // The records of one order: the first, and the rows after it that carry the same value under
 // `key` (a list with a row per item). Nothing at the end of the file.
@@ -186,8 +187,12 @@ inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, co
     return NextOrder(records, header, QString::fromUtf8(key));
 }
 
-// The readers beside B2 and Shopify, each in its file: the columns it cannot do without, and the
-// reader over a list whose header has them.
+// The readers of each layout, each in its file: the columns it cannot do without, and the reader
+// over a list whose header has them.
+QStringList B2Required();
+std::unique_ptr<OrderReader> B2Orders(ShopList list);
+QStringList ShopifyRequired();
+std::unique_ptr<OrderReader> ShopifyOrders(ShopList list);
 QStringList AmazonRequired();
 std::unique_ptr<OrderReader> AmazonOrders(ShopList list);
 QStringList SagawaRequired();
