@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <future>
+
 #include <sys/vfs.h>
 
 namespace {
@@ -56,8 +58,10 @@ QString FileFault(const QString& shown, const QString& what) {
 // naming the first fault found. It reads the whole file, so it runs only where that is asked for
 // (the check of the chain, the check after the window's start-up), never at the open. SQLite's
 // quick_check covers the pages and the order in each b-tree; the indexes' content is checked by
-// IndexFault, far quicker than integrity_check's look-up of every row in every index.
+// IndexFault, far quicker than integrity_check's look-up of every row in every index. The two
+// run at once, each on a connection of its own (SQLite reads a damaged file without harm).
 QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QString& shown) {
+    std::future<QString> indexes = std::async(std::launch::async, IndexFault, file);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.exec(QStringLiteral("PRAGMA mmap_size=4294967296"));  // the pages read where they lie, not copied
@@ -65,7 +69,7 @@ QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QStrin
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) finding = q.lastError().text();
     else if (q.value(0).toString() != QStringLiteral("ok")) finding = q.value(0).toString();
     q.finish();
-    if (finding.isEmpty()) finding = IndexFault(file);
+    if (finding.isEmpty()) finding = indexes.get();
     if (finding.isEmpty()) return {};
     return FileFault(shown, QStringLiteral("は壊れています（整合性検査の結果：%1）").arg(finding));
 }
