@@ -48,8 +48,11 @@ public:
         return false;
     }
     QByteArrayView Text(int column) override {
-        if (sqlite3_column_type(rows_, column) == SQLITE_NULL) return "-";
-        return Text(rows_, column);
+        // No text only for NULL, or when SQLite runs out of memory (its type then says which).
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows_, column));
+        if (text) return QByteArrayView(text, sqlite3_column_bytes(rows_, column));
+        if (sqlite3_column_type(rows_, column) != SQLITE_NULL) Fail();
+        return "-";
     }
 
 private:
