@@ -57,12 +57,11 @@ public:
 
 private:
     void Start(const QString& file, FileOrder order) {
-        // The connection of this reader alone, without SQLite's locking of every call, reading the
-        // file's pages where they lie in memory.
+        // The connection of this reader alone, without SQLite's locking of every call. The pages
+        // are read, not mapped: a disk that fails under a mapping ends the program, a read reports.
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             Fail();
         sqlite3_busy_timeout(db_, 10000);
-        Run("PRAGMA mmap_size=4294967296");
         // One read transaction: the counters and the rows of the same moment, while others record.
         Run("BEGIN");
         sqlite3_stmt* counters = Prepare(kCounters);

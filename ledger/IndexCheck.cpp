@@ -189,8 +189,7 @@ QString IndexFault(const QString& file) {
     try {
         if (opened != SQLITE_OK) throw Failed(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_busy_timeout(db, 10000);
-        for (const char* sql : {"PRAGMA mmap_size=4294967296", "BEGIN"})
-            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw Failed(sqlite3_errmsg(db));
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) throw Failed(sqlite3_errmsg(db));
         QStringList tables;
         {
             Statement list(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));

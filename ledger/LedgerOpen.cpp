@@ -64,7 +64,6 @@ QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QStrin
     std::future<QString> indexes = std::async(std::launch::async, IndexFault, file);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.exec(QStringLiteral("PRAGMA mmap_size=4294967296"));  // the pages read where they lie, not copied
     QString finding;
     if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) finding = q.lastError().text();
     else if (q.value(0).toString() != QStringLiteral("ok")) finding = q.value(0).toString();
