@@ -1,9 +1,9 @@
 #include "ledger/ChainReaders.h"
 
 #include "base/AppError.h"
+#include "ledger/FileSnapshot.h"
 #include "ledger/LedgerColumns.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -29,18 +29,8 @@ void SetEnds(ChainRows& rows, QByteArrayView name, qint64 value, const QByteArra
 
 class FileRows : public ChainRows {
 public:
-    FileRows(const QString& file, const QString& shown, FileOrder order) : shown_(shown) {
-        try {
-            Start(file, order);
-        } catch (...) {
-            sqlite3_close(db_);
-            throw;
-        }
-    }
-    ~FileRows() override {
-        sqlite3_finalize(rows_);
-        sqlite3_close(db_);  // the read transaction ends with the connection
-    }
+    FileRows(const QString& file, const QString& shown, FileOrder order) : shown_(shown) { Start(file, order); }
+    ~FileRows() override { sqlite3_finalize(rows_); }
     bool Next() override {
         const int step = sqlite3_step(rows_);
         if (step == SQLITE_ROW) return true;
@@ -57,13 +47,12 @@ public:
 
 private:
     void Start(const QString& file, FileOrder order) {
-        // The connection of this reader alone, without SQLite's locking of every call. The pages
-        // are read, not mapped: a disk that fails under a mapping ends the program, a read reports.
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            Fail();
-        sqlite3_busy_timeout(db_, 10000);
-        // One read transaction: the counters and the rows of the same moment, while others record.
-        Run("BEGIN");
+        // The counters and the rows of the same moment, while others record.
+        try {
+            db_ = OpenSnapshot(file);
+        } catch (const SqliteFailed& e) {
+            throw Unreadable(shown_, QString::fromUtf8(e.what()));
+        }
         sqlite3_stmt* counters = Prepare(kCounters);
         int step;
         while ((step = sqlite3_step(counters)) == SQLITE_ROW)
@@ -78,16 +67,13 @@ private:
     }
     sqlite3_stmt* Prepare(const QByteArray& sql) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) Fail();
+        if (sqlite3_prepare_v2(db_.get(), sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) Fail();
         return statement;
     }
-    void Run(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
-    }
-    [[noreturn]] void Fail() { throw Unreadable(shown_, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory")); }
+    [[noreturn]] void Fail() { throw Unreadable(shown_, QString::fromUtf8(sqlite3_errmsg(db_.get()))); }
 
     QString shown_;
-    sqlite3* db_ = nullptr;
+    SqliteConnection db_;
     sqlite3_stmt* rows_ = nullptr;
 };
 

@@ -1,7 +1,8 @@
 #include "ledger/IndexCheck.h"
 
+#include "ledger/FileSnapshot.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QStringList>
 #include <QVector>
 
@@ -9,21 +10,15 @@
 
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 
 namespace {
-
-// An SQL failure while checking; its text is SQLite's.
-struct Failed : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class Statement {
 public:
     // `sql` with its one parameter, if any, bound to `name`.
     Statement(sqlite3* db, const QString& sql, const QString& name = {}) : name_(name.toUtf8()) {
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s_, nullptr) != SQLITE_OK) throw Failed(sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s_, nullptr) != SQLITE_OK) throw SqliteFailed(sqlite3_errmsg(db));
         if (sqlite3_bind_parameter_count(s_) == 1) sqlite3_bind_text(s_, 1, name_.constData(), int(name_.size()), SQLITE_STATIC);
     }
     ~Statement() { sqlite3_finalize(s_); }
@@ -31,7 +26,7 @@ public:
     Statement& operator=(const Statement&) = delete;
     bool Next() {
         const int step = sqlite3_step(s_);
-        if (step != SQLITE_ROW && step != SQLITE_DONE) throw Failed(sqlite3_errmsg(sqlite3_db_handle(s_)));
+        if (step != SQLITE_ROW && step != SQLITE_DONE) throw SqliteFailed(sqlite3_errmsg(sqlite3_db_handle(s_)));
         return step == SQLITE_ROW;
     }
     QString Text(int column) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s_, column))); }
@@ -178,18 +173,9 @@ std::optional<QString> CheckTable(sqlite3* db, const QString& table) {
 }  // namespace
 
 QString IndexFault(const QString& file) {
-    sqlite3* db = nullptr;
-    // A connection of this thread alone, without SQLite's locking of every call, that reads the
-    // file's pages where they lie in memory.
-    const int opened = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    const struct Close {
-        sqlite3* db;
-        ~Close() { sqlite3_close(db); }
-    } close{db};
     try {
-        if (opened != SQLITE_OK) throw Failed(db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_busy_timeout(db, 10000);
-        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) throw Failed(sqlite3_errmsg(db));
+        const SqliteConnection connection = OpenSnapshot(file);
+        sqlite3* db = connection.get();
         QStringList tables;
         {
             Statement list(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
@@ -204,7 +190,7 @@ QString IndexFault(const QString& file) {
             if (!fault->isEmpty()) return *fault;
         }
         return {};
-    } catch (const Failed& e) {
+    } catch (const SqliteFailed& e) {
         return QString::fromUtf8(e.what());
     }
 }

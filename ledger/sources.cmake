@@ -1,6 +1,7 @@
 target_sources(tobaro_core PRIVATE
   ledger/ChainReaders.cpp ledger/ChainReaders.h
   ledger/ChainWalk.cpp ledger/ChainWalk.h
+  ledger/FileSnapshot.cpp ledger/FileSnapshot.h
   ledger/IndexCheck.cpp ledger/IndexCheck.h
   ledger/HeldRows.cpp ledger/HeldRows.h
   ledger/IssueEntry.cpp ledger/IssueEntry.h
