@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QMainWindow>
@@ -141,7 +142,17 @@ QString MakeFolder(QTemporaryDir& dir) {
         ini.write(QStringLiteral("\uFEFF[Setting]\r\nFormType=領収書\r\nR_FormName=領収書（B6・182×128）\r\n"
                                  "D_FormName=配送伝票（178×108）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n")
                       .toUtf8());
-    MakeLedger(dir.filePath(QStringLiteral("Ledger/ledger.sqlite")), kBigLedgerRows);
+    // TOBARO_BIG_LEDGER names a ledger file that is kept and used again by later runs (making it
+    // takes minutes); the folder's ledger is then a link to it.
+    const QString ledger = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
+    const QString kept = qEnvironmentVariable("TOBARO_BIG_LEDGER");
+    if (kept.isEmpty()) {
+        MakeLedger(ledger, kBigLedgerRows);
+    } else {
+        if (!QFileInfo::exists(kept)) MakeLedger(kept, kBigLedgerRows);
+        QDir(dir.path()).mkpath(QStringLiteral("Ledger"));
+        QFile::link(QFileInfo(kept).absoluteFilePath(), ledger);
+    }
     return dir.path();
 }
 

@@ -33,13 +33,13 @@ CupsPrinterPort::~CupsPrinterPort() {
     if (job_) AbortJob();
 }
 
-QStringList CupsPrinterPort::PrinterNames() { return CupsPrinterNames(); }
+QStringList CupsPrinterPort::PrinterNames() { return ListCupsPrinters().names; }
 
 QString CupsPrinterPort::CurrentPrinterName() {
     if (!printer_) {
-        QStringList candidates = CupsPrinterNames();
-        const QString standard = CupsDefaultPrinterName();
-        if (!standard.isEmpty()) candidates.prepend(standard);
+        const CupsPrinterList listed = ListCupsPrinters();
+        QStringList candidates = listed.names;
+        if (!listed.standard.isEmpty()) candidates.prepend(listed.standard);
         for (const QString& name : candidates) {
             try {
                 SelectPrinter(name);

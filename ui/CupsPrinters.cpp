@@ -147,19 +147,15 @@ std::optional<Paper> DefaultMedia(cups_dest_t* dest) {
 
 }  // namespace
 
-QStringList CupsPrinterNames() {
+CupsPrinterList ListCupsPrinters() {
     const Dests dests = AllDests();
-    QStringList names;
-    for (int i = 0; i < dests.get_deleter().count; ++i) names.append(NameOf(dests.get()[i]));
-    return names;
-}
-
-QString CupsDefaultPrinterName() {
-    const Dests dests = AllDests();
+    CupsPrinterList list;
     for (int i = 0; i < dests.get_deleter().count; ++i) {
-        if (dests.get()[i].is_default) return NameOf(dests.get()[i]);
+        const cups_dest_t& dest = dests.get()[i];
+        list.names.append(NameOf(dest));
+        if (dest.is_default && list.standard.isEmpty()) list.standard = list.names.last();
     }
-    return {};
+    return list;
 }
 
 namespace {

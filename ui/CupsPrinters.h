@@ -13,10 +13,12 @@
 // The system's printers read through libcups the way Qt's own CUPS backend reads them, so that a
 // page laid out from these values has the same dots as one laid out through Qt Print Support.
 
-// Every printer and printer instance ("name/instance"), in the system's order.
-QStringList CupsPrinterNames();
-// The system's default printer; empty when none is set.
-QString CupsDefaultPrinterName();
+// The system's printers, from one request to CUPS.
+struct CupsPrinterList {
+    QStringList names;  // every printer and printer instance ("name/instance"), in the system's order
+    QString standard;   // the system's default printer; empty when none is set
+};
+CupsPrinterList ListCupsPrinters();
 
 // A printer's own default settings.
 struct CupsPrinterDefaults {

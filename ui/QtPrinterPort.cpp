@@ -19,6 +19,10 @@ namespace {
 // For a printer that tells no resolution at all; a common one among office printers.
 constexpr int kFallbackDpi = 300;
 
+// Long enough for the requests of one start-up or print run, short enough that a printer the
+// user has just added is listed when the list is asked for again.
+constexpr qint64 kListStandsMs = 1000;
+
 QString JobFailedMessage() { return QStringLiteral("印刷を開始できませんでした"); }
 
 }  // namespace
@@ -38,14 +42,23 @@ QtPrinterPort::~QtPrinterPort() {
     if (job_) AbortJob();
 }
 
-QStringList QtPrinterPort::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+// The list as Qt's CUPS backend reads it, names and default from one request.
+const CupsPrinterList& QtPrinterPort::Listed() {
+    if (!listedAt_.isValid() || listedAt_.hasExpired(kListStandsMs)) {
+        listed_ = ListCupsPrinters();
+        listedAt_.start();
+    }
+    return listed_;
+}
+
+QStringList QtPrinterPort::PrinterNames() { return Listed().names; }
 
 // Only the names come from the system here: a printer's own settings (its PPD) are read when it
 // is first used, not for every printer at the start.
 QString QtPrinterPort::CurrentPrinterName() {
     if (name_.isEmpty()) {
-        name_ = QPrinterInfo::defaultPrinterName();
-        if (name_.isEmpty()) name_ = PrinterNames().value(0);
+        const CupsPrinterList& listed = Listed();
+        name_ = listed.standard.isEmpty() ? listed.names.value(0) : listed.standard;
     }
     return name_;
 }

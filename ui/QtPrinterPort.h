@@ -2,7 +2,9 @@
 
 #include "render/PainterSurface.h"
 #include "render/PrinterPort.h"
+#include "ui/CupsPrinters.h"
 
+#include <QElapsedTimer>
 #include <QPageLayout>
 
 #include <memory>
@@ -44,6 +46,13 @@ private:
 
     void Use(const QPrinterInfo& info);
     QPrinter& Current();
+    const CupsPrinterList& Listed();
+
+    // The system's printers as last read. A reading stands for a moment: the start-up and each
+    // print run ask for the list several times in a row, and each reading is a round of requests
+    // to the print system that grows with the number of printers.
+    CupsPrinterList listed_;
+    QElapsedTimer listedAt_;
 
     QString name_;                       // the current printer
     std::unique_ptr<QPrinter> printer_;  // its settings, read when it is first used

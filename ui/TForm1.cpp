@@ -28,6 +28,13 @@
 #include <QScreen>
 #include <QShowEvent>
 
+namespace {
+
+// How long after its show a window that has not been drawn waits for its ledger check.
+constexpr int kLedgerCheckLatestMs = 1000;
+
+}  // namespace
+
 TForm1::TForm1(Dialogs& dialogs, const QString& appFolder, std::optional<ScreenRects> screen, bool installed,
                QWidget* parent)
     : QMainWindow(parent),
@@ -197,8 +204,20 @@ void TForm1::showEvent(QShowEvent* event) {
     Guarded(session_.dialogs, [this] {
         FillInformationPanel(session_);
         ApplyDeveloperMode(session_);
-        // The ledger's whole-file check, once the window is there to work in.
-        if (!std::exchange(ledgerChecked_, true)) CheckLedgerInBackground(session_, this);
     });
     QTimer::singleShot(0, this, [this] { FitWhenTooLarge(); });
+    // A window that is not drawn soon (a start minimised) has its ledger checked all the same.
+    QTimer::singleShot(kLedgerCheckLatestMs, this, [this] { StartLedgerCheck(); });
+}
+
+// The ledger's check reads the whole file on other threads: it starts once the window has been
+// drawn, so that the first paint does not share the processor with it.
+void TForm1::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!ledgerChecked_) QTimer::singleShot(0, this, [this] { StartLedgerCheck(); });
+}
+
+void TForm1::StartLedgerCheck() {
+    if (std::exchange(ledgerChecked_, true)) return;
+    Guarded(session_.dialogs, [this] { CheckLedgerInBackground(session_, this); });
 }

@@ -75,6 +75,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -91,6 +92,8 @@ private:
     // never below what the controls need.
     QSize LowestSize() const;
     void FitWhenTooLarge();
+    // The ledger's whole-file check, once.
+    void StartLedgerCheck();
     // Rebuilds the reduced preview whenever Image2 changes size.
     void WatchReducedPreview();
 
@@ -109,7 +112,7 @@ private:
     ReducedCopy image2Copy_;
     ReducedCopy form2Copy_;
     bool startedUp_ = false;
-    bool ledgerChecked_ = false;  // the ledger's check after the first show has started
+    bool ledgerChecked_ = false;  // the ledger's check after the first paint has started
     QSize minimumSize_{0, 0};  // none until the size limits are applied
     bool sizeLocked_ = false;
     std::optional<ScreenRects> givenScreen_;

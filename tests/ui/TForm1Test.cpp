@@ -1,5 +1,6 @@
 #include "app/DeveloperMode.h"
 #include "app/MakerInfo.h"
+#include "ledger/SqlLedger.h"
 #include "ShellFolders.h"
 #include "TestSupport.h"
 #include "ui/ControlBinding.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +348,42 @@ TEST(TForm1BrokenScan, OneMessageAndAWholeWindow) {
     EXPECT_GE(form.height(), form.minimumHeight());
     EXPECT_GT(form.minimumHeight(), 700);  // the size limits were set: the pages stay whole
     EXPECT_FALSE(form.controls().Text(QStringLiteral("Edit4")).isEmpty());
+}
+
+// The ledger's whole-file check waits for the window to be drawn and then runs: a ledger damaged
+// inside opens without a word, and once the window is there the check says so (printing stops).
+TEST(TForm1LedgerCheck, ADamagedLedgerIsReportedOnceTheWindowIsDrawn) {
+    QTemporaryDir dir;
+    WorkingDirectory cwd{dir.path()};
+    PutSampleForms(dir.path());
+    PutQuietSettings(dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Ledger")));
+    const QString file = dir.filePath(QStringLiteral("Ledger/ledger.sqlite"));
+    {
+        const std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(file);
+        QVector<LedgerEntry> rows(400);
+        for (LedgerEntry& e : rows) {
+            e.kind = QStringLiteral("領収書");
+            e.documentDate = QStringLiteral("2024-05-17");
+            e.counterpart = QString(200, u'山');
+        }
+        ledger->Append(rows);
+    }
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() / 2);
+    damaged.write(QByteArray(8192, '\x5a'));
+    damaged.close();
+
+    RecordingDialogs dialogs;
+    TForm1 form(dialogs, dir.path() + QLatin1Char('/'));
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join(u'|').toStdString();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto said = [&] { return dialogs.Texts().join(u'|'); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return said().contains(QStringLiteral("印刷を止めました")); }, 30000))
+        << said().toStdString();
+    EXPECT_TRUE(said().contains(QStringLiteral("ledger.sqlite"))) << said().toStdString();
 }
 
 }  // namespace
