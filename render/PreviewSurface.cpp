@@ -53,8 +53,13 @@ void PreviewSurface::ShowPaper(const QString& path) {
     const QImage& scan = DecodedScan(path);
     if (painter_.isActive()) painter_.end();
     const QRegion drawn = Covered(scan, surface_.TakeDrawnAreas());
-    if (image_.size() != scan.size() || image_.format() != scan.format()) {
-        image_ = scan.copy();
+    if (image_.constBits() == scan.constBits()) {
+        // Still the scan itself: nothing was drawn since.
+    } else if (image_.size() != scan.size() || image_.format() != scan.format()) {
+        // The scan's own pixels, copied only when first drawn on: a paper that is shown and left
+        // again untouched (the first paper at the start, when the settings name another) costs
+        // no copy.
+        image_ = scan;
     } else if (copiedFrom_ == scan.cacheKey() && scan.depth() % 8 == 0 &&
                Dots(drawn) < qint64(scan.width()) * scan.height() / 2) {
         // A copy of this scan already: only what was drawn since goes back to the scan's dots.

@@ -11,6 +11,7 @@ target_sources(core_tests PRIVATE
   render/FitWindowTest.cpp
   render/JpegTest.cpp
   render/PainterSurfaceTest.cpp
+  render/PreviewSurfaceTest.cpp
   render/PrimitivesTest.cpp
   render/UnitsTest.cpp
 )
