@@ -10,6 +10,7 @@
 //   QT_QPA_PLATFORM=offscreen build-startup/bin/startup_bench --benchmark_repetitions=15
 
 #include "BigLedger.h"
+#include "base/Allocator.h"
 #include "base/Dialogs.h"
 #include "base/TextFile.h"
 #include "layout/LayoutSyntax.h"
@@ -60,6 +61,7 @@ double Ms(QElapsedTimer& timer) { return static_cast<double>(timer.nsecsElapsed(
 int RunChild(int argc, char** argv, const QString& folder) {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    KeepLargeBuffersAllocated();
     QApplication app(argc, argv);
     UseJapaneseUiFont(app);
     UseSystemQtTranslations(app, QLocale::system());
