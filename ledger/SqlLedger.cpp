@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <future>
 
 namespace {
@@ -241,7 +242,10 @@ std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
     return EntryOf(q);
 }
 
-QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& values) {
+QVector<LedgerEntry> SqlLedger::Looked(const QString& where, const QVariantList& values) {
+    // Most slips of a run meet no row: the numbers come first, and whole rows only for those found.
+    // Sorted here: SQLite would build a sorter for every look-up.
+    const QString sql = QStringLiteral("SELECT issue_number FROM ledger_rows WHERE %1").arg(where);
     std::unique_ptr<QSqlQuery>& q = lookups_[sql];
     const auto fail = [&] {
         const QString why = q->lastError().text();
@@ -255,25 +259,26 @@ QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& v
     }
     for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
     if (!q->exec()) fail();
-    QVector<LedgerEntry> rows;
-    while (q->next()) rows << EntryOf(*q);
+    QVector<qint64> numbers;
+    while (q->next()) numbers << q->value(0).toLongLong();
     q->finish();  // an open read would hold the file's snapshot
+    std::sort(numbers.begin(), numbers.end());
+    QVector<LedgerEntry> rows;
+    for (const qint64 number : numbers)
+        if (std::optional<LedgerEntry> row = Row(number)) rows << std::move(*row);
     return rows;
 }
 
 QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
-                  {slipNumber, LedgerAction::Void});
+    return Looked(QStringLiteral("slip_number = ? AND action <> ?"), {slipNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::WithOrderNumber(const QString& orderNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE order_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
-                  {orderNumber, LedgerAction::Void});
+    return Looked(QStringLiteral("order_number = ? AND action <> ?"), {orderNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
-    return Looked(Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
-                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(Columns()),
+    return Looked(Dialected(QStringLiteral("{lines} = {lines ?} AND slip_number = ? AND action <> ?")),
                   {documentLines, QStringLiteral(""), LedgerAction::Void});
 }
 

@@ -92,8 +92,8 @@ private:
     void TellWatchers();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
-    // The rows of a look-up that every slip makes, its statement prepared once.
-    QVector<LedgerEntry> Looked(const QString& sql, const QVariantList& values);
+    // The rows (not voids) that meet `where`, a look-up every slip makes: its statement prepared once.
+    QVector<LedgerEntry> Looked(const QString& where, const QVariantList& values);
 
     QString connection_;
     QString name_;
