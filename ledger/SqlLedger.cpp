@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -310,25 +311,53 @@ QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
     return MonthTotalsBetween(Db(), name_, from, to);
 }
 
+namespace {
+
+// The walk of a file's chain in stretches, one per processor, each on a reader of its own that
+// also gives the indexes' digests of the rows it read: `digests` gets their sum, or nothing when
+// the walk broke or failed. A break found that way is looked at again in one reading, in the
+// order of the numbers, which then decides; a walk as stored that holds is the walk by numbers:
+// it met every number once, in order.
+ChainCheck WalkFile(const QString& file, const QString& shown, std::promise<std::optional<TableDigests>>& digests) {
+    ChainCheck check;
+    std::optional<TableDigests> sum;
+    try {
+        const std::vector<RowIds> split = SplitRowIds(file, shown, int(std::max(2U, std::thread::hardware_concurrency())));
+        std::vector<std::optional<TableDigests>> parts(split.size());
+        std::vector<std::unique_ptr<ChainRows>> stretches;
+        for (std::size_t i = 0; i < split.size(); ++i)
+            stretches.push_back(FileChainRows(file, shown, FileOrder::AsStored, split[i], &parts[i]));
+        check = WalkChainInStretches(std::move(stretches));
+        sum = parts.front();
+        for (std::size_t i = 1; sum && i < parts.size(); ++i) {
+            if (parts[i]) *sum += *parts[i];
+            else sum.reset();
+        }
+    } catch (...) {
+        digests.set_value(std::nullopt);
+        throw;
+    }
+    digests.set_value(check.firstBroken ? std::nullopt : std::move(sum));
+    if (check.firstBroken) check = WalkChain(*FileChainRows(file, shown, FileOrder::ByNumber));
+    return check;
+}
+
+}  // namespace
+
 ChainCheck SqlLedger::Verify() {
-    // The file's check runs on a thread and a connection of its own while this one walks the chain.
-    std::future<QString> fault;
-    if (dialect_ == Dialect::SQLite) fault = std::async(std::launch::async, [file = name_] { return CheckFile(file); });
+    if (dialect_ != Dialect::SQLite) return WalkChain(*ServerChainRows(Db(), name_));
+    // The file's check runs on threads and connections of its own while the chain is walked; it
+    // takes the table's side of the indexes from the walk's reading of the rows.
+    std::promise<std::optional<TableDigests>> digests;
+    const WalkedDigests walked = digests.get_future().share();
+    std::future<QString> fault = std::async(std::launch::async, [file = name_, &walked] { return CheckFile(file, &walked); });
     const auto damage = [&] {
-        const QString found = fault.valid() ? fault.get() : QString();
+        const QString found = fault.get();
         if (!found.isEmpty()) throw LedgerDamaged(found);
     };
     ChainCheck check;
     try {
-        // A file's rows are walked as stored; only a break found that way is looked at again in
-        // the order of the numbers, which then decides. A walk as stored that holds is the walk
-        // by numbers: it met every number once, in order.
-        if (dialect_ == Dialect::SQLite) {
-            check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::AsStored));
-            if (check.firstBroken) check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::ByNumber));
-        } else {
-            check = WalkChain(*ServerChainRows(Db(), name_));
-        }
+        check = WalkFile(name_, LedgerShown(name_), digests);
     } catch (const AppError&) {
         damage();
         throw;
