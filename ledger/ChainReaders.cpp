@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <limits>
 #include <vector>
 
@@ -28,6 +30,13 @@ const char* const kCounters = "SELECT name, value, last_hash FROM ledger_counter
 void SetEnds(ChainRows& rows, QByteArrayView name, qint64 value, const QByteArray& hash) {
     if (name == "issue") rows.lastNumber = value, rows.lastHash = hash;
     if (name == "purged") rows.purgedNumber = value, rows.purgedHash = hash;
+}
+
+std::vector<bool> NumberColumns() {
+    std::vector<bool> numbers;
+    for (const LedgerColumn& column : LedgerColumns())
+        numbers.push_back(!std::holds_alternative<QString LedgerEntry::*>(column.field));
+    return numbers;
 }
 
 class FileRows : public ChainRows {
@@ -49,6 +58,12 @@ public:
         return false;
     }
     QByteArrayView Text(int column) override {
+        // A whole number written out here: SQLite would allocate its text for every row.
+        if (numbers_[column] && sqlite3_column_type(rows_, column) == SQLITE_INTEGER) {
+            char* digits = digits_[column].data();
+            const char* end = std::to_chars(digits, digits + digits_[column].size(), sqlite3_column_int64(rows_, column)).ptr;
+            return QByteArrayView(digits, end - digits);
+        }
         // No text only for NULL, or when SQLite runs out of memory (its type then says which).
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows_, column));
         if (text) return QByteArrayView(text, sqlite3_column_bytes(rows_, column));
@@ -95,6 +110,9 @@ private:
 
     QString shown_;
     std::optional<TableDigests>* digests_;
+    // Per column: whether it holds numbers, and room for one written out.
+    std::vector<bool> numbers_ = NumberColumns();
+    std::vector<std::array<char, 24>> digits_ = std::vector<std::array<char, 24>>(LedgerColumns().size());
     SqliteConnection db_;
     sqlite3_stmt* rows_ = nullptr;
 };
