@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,23 +52,38 @@ int PixelSizeForCell(const QString& face, int dots) {
 
 }  // namespace
 
-CellFont::CellFont(QString face, int cellHeight) : face_(std::move(face)), cellHeight_(cellHeight) {
-    Resolve();
-}
+CellFont::CellFont(QString face, int cellHeight) : face_(std::move(face)), cellHeight_(cellHeight) {}
 
 void CellFont::SetFace(const QString& face) {
     if (face == face_) return;
     face_ = face;
-    Resolve();
+    resolved_ = false;
 }
 
 void CellFont::SetCellHeight(int dots) {
     if (dots == cellHeight_) return;
     cellHeight_ = dots;
-    Resolve();
+    resolved_ = false;
 }
 
-void CellFont::Resolve() {
+const QFont& CellFont::Font() const {
+    Resolve();
+    return font_;
+}
+
+int CellFont::Ascent() const {
+    Resolve();
+    return ascent_;
+}
+
+int CellFont::TextHeight() const {
+    if (cellHeight_ > 0) return cellHeight_;
+    Resolve();
+    return ascent_ + descent_;
+}
+
+void CellFont::Resolve() const {
+    if (std::exchange(resolved_, true)) return;
     if (cellHeight_ == 0) {
         ascent_ = descent_ = 0;
         return;
@@ -82,5 +98,5 @@ void CellFont::Resolve() {
 
 int CellFont::TextWidth(const QString& text) const {
     if (DrawsNothing() || text.isEmpty()) return 0;
-    return QFontMetrics(font_).horizontalAdvance(text);
+    return QFontMetrics(Font()).horizontalAdvance(text);
 }

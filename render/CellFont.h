@@ -17,19 +17,22 @@ public:
     int CellHeight() const { return cellHeight_; }
 
     bool DrawsNothing() const { return cellHeight_ == 0; }
-    const QFont& Font() const { return font_; }
-    int Ascent() const { return ascent_; }
+    const QFont& Font() const;
+    int Ascent() const;
     // The asked cell height; where the face's rounded ascent and descent cannot make it exactly,
     // the glyphs are one dot smaller and the cell keeps the asked height.
-    int TextHeight() const { return cellHeight_ > 0 ? cellHeight_ : ascent_ + descent_; }
+    int TextHeight() const;
     int TextWidth(const QString& text) const;
 
 private:
-    void Resolve();
+    // The font is found when it is first measured or drawn with, not at each change of face or
+    // height: a surface that never draws (a printer's page until a print) loads no font.
+    void Resolve() const;
 
     QString face_;
     int cellHeight_;
-    QFont font_;
-    int ascent_ = 0;
-    int descent_ = 0;
+    mutable bool resolved_ = false;
+    mutable QFont font_;
+    mutable int ascent_ = 0;
+    mutable int descent_ = 0;
 };

@@ -43,6 +43,23 @@ TEST(CellFontTest, ZeroHeightMeasuresNothingAndNegativeHeightIsAnEmHeight) {
     EXPECT_EQ(font.Font().pixelSize(), 40);
 }
 
+// The font is found when first used: a face or height changed after a measure is what the next
+// measure and the drawing font use.
+TEST(CellFontTest, AChangeAfterAMeasureIsWhatTheNextMeasureUses) {
+    CellFont font(QStringLiteral("IPAGothic"), 71);
+    const int monospaced = font.TextWidth(QStringLiteral("il"));
+    font.SetFace(QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(font.Font()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_LT(font.TextWidth(QStringLiteral("il")), monospaced);  // proportional: narrow letters
+    EXPECT_EQ(font.Ascent(), QFontMetrics(font.Font()).ascent());
+    font.SetCellHeight(0);
+    EXPECT_EQ(font.TextWidth(QStringLiteral("il")), 0);
+    font.SetCellHeight(-40);
+    EXPECT_EQ(font.Font().pixelSize(), 40);
+    const QFontMetrics metrics(font.Font());
+    EXPECT_EQ(font.TextHeight(), metrics.ascent() + metrics.descent());
+}
+
 TEST(CellFontTest, AMissingFaceFallsBackToAnInstalledOneThatStillMeasures) {
     CellFont font(QStringLiteral("メイリオ"), 50);
     EXPECT_GT(font.TextWidth(QStringLiteral("領収書")), 0);
