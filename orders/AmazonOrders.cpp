@@ -26,7 +26,7 @@ public:
         std::optional<std::vector<CsvRecord>> records = NextOrder(records_, header_, "order-id");
         if (!records) return std::nullopt;
         const CsvRecord& first = records->front();
-        const auto cell = [&](const CsvRecord& r, const char* name) { return header_.Cell(r.fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const CsvRecord& r, const char* name) { return header_.Cell(r.fields, name); };
         OrderRow row;
         row.line = first.line;
         row.reference = cell(first, "order-id");

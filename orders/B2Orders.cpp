@@ -31,7 +31,7 @@ public:
         OrderRow row;
         row.line = record->line;
         row.error = Malformed(*record);
-        const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const char* name) { return header_.Cell(record->fields, name); };
         row.reference = cell("お客様管理番号");
 
         SlipValues slip(paper_);

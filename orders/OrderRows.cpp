@@ -80,11 +80,11 @@ OrderFormat RecognizeOrderFormat(const Header& names) {
                {OrderFormat::NextEngine, {"店舗伝票番号", "発送先住所１", "発送先名"}}};
     for (const auto& list : own)
         for (const char* name : list.names)
-            if (names.Has(QString::fromUtf8(name))) return list.format;
+            if (names.Has(name)) return list.format;
     for (const char* name : {"お届け先郵便番号", "お客様管理番号", "送り状種類"})
-        if (names.Has(QString::fromUtf8(name))) return OrderFormat::B2;
+        if (names.Has(name)) return OrderFormat::B2;
     for (const char* name : {"Shipping Zip", "Lineitem name"})
-        if (names.Has(QString::fromUtf8(name))) return OrderFormat::Shopify;
+        if (names.Has(name)) return OrderFormat::Shopify;
     return OrderFormat::Captions;
 }
 

@@ -22,7 +22,7 @@ public:
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> record = records_.Next();
         if (!record) return std::nullopt;
-        const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const char* name) { return header_.Cell(record->fields, name); };
         OrderRow row;
         row.line = record->line;
         row.error = Malformed(*record);

@@ -67,7 +67,7 @@ Header::Header(const QStringList& names) {
 
 QString Header::Cell(const QStringList& fields, std::initializer_list<const char*> names) const {
     for (const char* name : names)
-        if (Has(QString::fromUtf8(name))) return Cell(fields, QString::fromUtf8(name));
+        if (Has(name)) return Cell(fields, name);
     return {};
 }
 
@@ -90,6 +90,14 @@ int Header::Index(const QString& name) const {
     // Of columns of the same name, the last counts.
     const int column = static_cast<int>(keys_.lastIndexOf(HeaderKey(name)));
     asked_.emplace_back(name, column);
+    return column;
+}
+
+int Header::Index(const char* name) const {
+    for (const auto& [asked, column] : askedUtf8_)
+        if (qstrcmp(asked.constData(), name) == 0) return column;
+    const int column = Index(QString::fromUtf8(name));
+    askedUtf8_.emplace_back(QByteArray(name), column);
     return column;
 }
 

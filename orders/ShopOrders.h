@@ -4,6 +4,7 @@
 #include "base/WrittenDate.h"
 #include "documents/CsvRecords.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -25,10 +26,9 @@ class Header {
 public:
     explicit Header(const QStringList& names);
     bool Has(const QString& name) const { return Index(name) >= 0; }
-    QString Cell(const QStringList& fields, const QString& name) const {
-        const int i = Index(name);
-        return i < 0 ? QString() : fields.value(i).trimmed();
-    }
+    bool Has(const char* name) const { return Index(name) >= 0; }  // UTF-8
+    QString Cell(const QStringList& fields, const QString& name) const { return CellAt(fields, Index(name)); }
+    QString Cell(const QStringList& fields, const char* name) const { return CellAt(fields, Index(name)); }
     // The cell of the first of `names` the header has: lists that name a column in more than one way.
     QString Cell(const QStringList& fields, std::initializer_list<const char*> names) const;
     // The names of `names` the header lacks.
@@ -39,11 +39,15 @@ public:
     bool Short(const QStringList& fields) const { return fields.size() < size_; }
 
 private:
-    // The readers ask by the same few names on every row: each is compared once.
+    // The readers ask by the same few names on every row: each is compared once, and a name
+    // given in UTF-8 is not made a text again.
     int Index(const QString& name) const;
+    int Index(const char* name) const;
+    static QString CellAt(const QStringList& fields, int i) { return i < 0 ? QString() : fields.value(i).trimmed(); }
 
     QStringList keys_;
     mutable std::vector<std::pair<QString, int>> asked_;
+    mutable std::vector<std::pair<QByteArray, int>> askedUtf8_;
     int size_ = 0;
 };
 

@@ -48,7 +48,7 @@ public:
         OrderRow row;
         row.line = first->line;
         const auto cell = [&](const CsvRecord& r, const char* name) {
-            return header_.Cell(r.fields, QString::fromUtf8(name));
+            return header_.Cell(r.fields, name);
         };
         row.reference = cell(*first, "Name");
         // The order's further line items follow on rows of the same name.

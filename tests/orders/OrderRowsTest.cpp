@@ -304,4 +304,30 @@ TEST(OrderFixUps, JoinsItemsBeyondTheLinesAndCountsWhatStillDoesNotFit) {
     EXPECT_TRUE(notes.join(u'|').contains(QStringLiteral("4 点")));
 }
 
+TEST(OrderFixUps, NamesEachCharacterTheCodePageLacksOnceInTheOrderMet) {
+    const struct {
+        QStringList texts;
+        QStringList named;  // as the notes name them
+    } cases[] = {
+        // ASCII, a question mark of the text itself, NEC's and IBM's extensions: all in the code page.
+        {{QStringLiteral("A-1 ~\\?"), QStringLiteral("髙橋 ①㈱"), QStringLiteral("京都府京都市")}, {}},
+        {{QStringLiteral("Café ⓐ"), QStringLiteral("ⓐ😀?"), QStringLiteral("😀")},
+         {QStringLiteral("「é」(U+00E9)"), QStringLiteral("「ⓐ」(U+24D0)"), QStringLiteral("「😀」(U+1F600)")}},
+        {{QStringLiteral("ｶﾞ ＡＢ ¥"), QStringLiteral("𠮷野家")}, {QStringLiteral("「𠮷」(U+20BB7)")}},
+    };
+    for (const auto& c : cases) {
+        // Asked twice: what is known of a character after the first time gives the same answer.
+        for (int time = 0; time < 2; ++time) {
+            QStringList notes;
+            NoteCharactersOutsideCp932(c.texts, &notes);
+            QStringList named;
+            for (const QString& note : notes) {
+                EXPECT_TRUE(note.endsWith(QStringLiteral(" はシフトJISにない文字です"))) << note.toStdString();
+                named << note.section(u' ', 0, 0);
+            }
+            EXPECT_EQ(named, c.named) << c.texts.join(u'|').toStdString();
+        }
+    }
+}
+
 }  // namespace
