@@ -19,16 +19,22 @@ QString DigitsOf(const QString& text) {
     return digits;
 }
 
+// How wide a character prints: a half-width one is half.
+double CharWidth(QChar c) { return (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? 0.5 : 1; }
+
 // Splits `text` into pieces of at most `width`.
 QStringList Chop(const QString& text, int width) {
     QStringList pieces;
     QString piece;
+    double pieceWidth = 0;
     for (const QChar c : text) {
-        if (TextWidth(piece + c) > width) {
+        if (pieceWidth + CharWidth(c) > width) {
             pieces << piece;
             piece.clear();
+            pieceWidth = 0;
         }
         piece += c;
+        pieceWidth += CharWidth(c);
     }
     if (!piece.isEmpty()) pieces << piece;
     return pieces;
@@ -56,7 +62,7 @@ QStringList StreetSegments(const QString& street) {
 
 double TextWidth(const QString& text) {
     double width = 0;
-    for (const QChar c : text) width += (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? 0.5 : 1;
+    for (const QChar c : text) width += CharWidth(c);
     return width;
 }
 

@@ -94,10 +94,12 @@ int Header::Index(const QString& name) const {
 }
 
 int Header::Index(const char* name) const {
-    for (const auto& [asked, column] : askedUtf8_)
-        if (qstrcmp(asked.constData(), name) == 0) return column;
+    // A literal comes back at the same address: only a name asked there is compared, and its
+    // text still is, as other text may come to lie there.
+    for (const AskedUtf8& asked : askedUtf8_)
+        if (asked.at == name && qstrcmp(asked.name.constData(), name) == 0) return asked.column;
     const int column = Index(QString::fromUtf8(name));
-    askedUtf8_.emplace_back(QByteArray(name), column);
+    askedUtf8_.push_back({name, QByteArray(name), column});
     return column;
 }
 

@@ -26,7 +26,7 @@ class Header {
 public:
     explicit Header(const QStringList& names);
     bool Has(const QString& name) const { return Index(name) >= 0; }
-    bool Has(const char* name) const { return Index(name) >= 0; }  // UTF-8
+    bool Has(const char* name) const { return Index(name) >= 0; }  // UTF-8, mostly a literal
     QString Cell(const QStringList& fields, const QString& name) const { return CellAt(fields, Index(name)); }
     QString Cell(const QStringList& fields, const char* name) const { return CellAt(fields, Index(name)); }
     // The cell of the first of `names` the header has: lists that name a column in more than one way.
@@ -45,9 +45,16 @@ private:
     int Index(const char* name) const;
     static QString CellAt(const QStringList& fields, int i) { return i < 0 ? QString() : fields.value(i).trimmed(); }
 
+    // A name asked in UTF-8: where it was given, its text, its column.
+    struct AskedUtf8 {
+        const char* at;
+        QByteArray name;
+        int column;
+    };
+
     QStringList keys_;
     mutable std::vector<std::pair<QString, int>> asked_;
-    mutable std::vector<std::pair<QByteArray, int>> askedUtf8_;
+    mutable std::vector<AskedUtf8> askedUtf8_;
     int size_ = 0;
 };
 

@@ -288,6 +288,11 @@ TEST(OrderFixUps, SplitsAddressesAtSensiblePointsWithinTheWidth) {
     EXPECT_EQ(SplitAddress(QStringLiteral("長野県北佐久郡軽井沢町大字軽井沢1-1"), {}, {}, 11, &error),
               (QStringList{"長野県北佐久郡軽井沢町", "大字軽井沢1-1", ""}));
     EXPECT_TRUE(error.isEmpty());
+    // A segment longer than a line is cut where the next character would pass the width; a
+    // half-width character is half.
+    EXPECT_EQ(SplitAddress(QStringLiteral("ABCDEFGHIJあいうえ"), {}, {}, 4, &error), (QStringList{"ABCDEFGH", "IJあいう", "え"}));
+    EXPECT_EQ(SplitAddress(QStringLiteral("ｱｲｳｴｵｶｷｸｹ"), {}, {}, 2, &error), (QStringList{"ｱｲｳｴ", "ｵｶｷｸ", "ｹ"}));
+    EXPECT_TRUE(error.isEmpty());
     SplitAddress(QString(40, QChar(u'あ')), QString(30, QChar(u'い')), {}, 20, &error);
     EXPECT_FALSE(error.isEmpty());
 }
