@@ -8,7 +8,7 @@
 // scripts/fuzz.sh seeds the corpus with every seed list behind each way's byte.
 
 #include "orders/OrderFixUps.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "FuzzInput.h"
 
 #include <cstddef>
