@@ -9,6 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -18,7 +22,8 @@ AppError Unreadable(const QString& shown, const QString& why) {
 }
 
 const QString kRows = QStringLiteral("SELECT %1 FROM ledger_rows ORDER BY issue_number");
-const QString kStoredRows = QStringLiteral("SELECT %1 FROM ledger_rows NOT INDEXED ORDER BY rowid");
+// Each row's id too, for the index digests: the walk's scan gives the table's side of them.
+const QString kStoredRows = QStringLiteral("SELECT %1, rowid FROM ledger_rows NOT INDEXED WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
 const char* const kCounters = "SELECT name, value, last_hash FROM ledger_counter";
 
 // The counter rows' numbers and hashes, whichever reader gives them.
@@ -27,17 +32,38 @@ void SetEnds(ChainRows& rows, QByteArrayView name, qint64 value, const QByteArra
     if (name == "purged") rows.purgedNumber = value, rows.purgedHash = hash;
 }
 
+std::vector<bool> NumberColumns() {
+    std::vector<bool> numbers;
+    for (const LedgerColumn& column : LedgerColumns())
+        numbers.push_back(!std::holds_alternative<QString LedgerEntry::*>(column.field));
+    return numbers;
+}
+
 class FileRows : public ChainRows {
 public:
-    FileRows(const QString& file, const QString& shown, FileOrder order) : shown_(shown) { Start(file, order); }
+    FileRows(const QString& file, const QString& shown, FileOrder order, std::optional<RowIds> stretch,
+             std::optional<TableDigests>* digests)
+        : shown_(shown), digests_(digests) {
+        Start(file, order, stretch.value_or(RowIds{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}));
+    }
     ~FileRows() override { sqlite3_finalize(rows_); }
     bool Next() override {
         const int step = sqlite3_step(rows_);
-        if (step == SQLITE_ROW) return true;
+        if (step == SQLITE_ROW) {
+            // Before the walk reads the values as text, which changes how SQLite holds numbers.
+            if (digests_ && *digests_) (*digests_)->Add(rows_);
+            return true;
+        }
         if (step != SQLITE_DONE) Fail();
         return false;
     }
     QByteArrayView Text(int column) override {
+        // A whole number written out here: SQLite would allocate its text for every row.
+        if (numbers_[column] && sqlite3_column_type(rows_, column) == SQLITE_INTEGER) {
+            char* digits = digits_[column].data();
+            const char* end = std::to_chars(digits, digits + digits_[column].size(), sqlite3_column_int64(rows_, column)).ptr;
+            return QByteArrayView(digits, end - digits);
+        }
         // No text only for NULL, or when SQLite runs out of memory (its type then says which).
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows_, column));
         if (text) return QByteArrayView(text, sqlite3_column_bytes(rows_, column));
@@ -46,7 +72,7 @@ public:
     }
 
 private:
-    void Start(const QString& file, FileOrder order) {
+    void Start(const QString& file, FileOrder order, RowIds stretch) {
         // The counters and the rows of the same moment, while others record.
         try {
             db_ = OpenSnapshot(file);
@@ -60,6 +86,16 @@ private:
         sqlite3_finalize(counters);
         if (step != SQLITE_DONE) Fail();
         rows_ = Prepare((order == FileOrder::AsStored ? kStoredRows : kRows).arg(LedgerColumnList()).toUtf8());
+        if (order == FileOrder::AsStored) {
+            sqlite3_bind_int64(rows_, 1, stretch.first);
+            sqlite3_bind_int64(rows_, 2, stretch.last);
+        }
+        if (!digests_) return;
+        try {
+            *digests_ = TableDigests::Of(db_.get(), QStringLiteral("ledger_rows"));
+        } catch (const SqliteFailed& e) {
+            throw Unreadable(shown_, QString::fromUtf8(e.what()));
+        }
     }
     static QByteArrayView Text(sqlite3_stmt* statement, int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -73,6 +109,10 @@ private:
     [[noreturn]] void Fail() { throw Unreadable(shown_, QString::fromUtf8(sqlite3_errmsg(db_.get()))); }
 
     QString shown_;
+    std::optional<TableDigests>* digests_;
+    // Per column: whether it holds numbers, and room for one written out.
+    std::vector<bool> numbers_ = NumberColumns();
+    std::vector<std::array<char, 24>> digits_ = std::vector<std::array<char, 24>>(LedgerColumns().size());
     SqliteConnection db_;
     sqlite3_stmt* rows_ = nullptr;
 };
@@ -126,8 +166,41 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ChainRows> FileChainRows(const QString& file, const QString& shown, FileOrder order) {
-    return std::make_unique<FileRows>(file, shown, order);
+std::unique_ptr<ChainRows> FileChainRows(const QString& file, const QString& shown, FileOrder order,
+                                         std::optional<RowIds> stretch, std::optional<TableDigests>* digests) {
+    return std::make_unique<FileRows>(file, shown, order, stretch, digests);
+}
+
+std::vector<RowIds> SplitRowIds(const QString& file, const QString& shown, int parts) {
+    qint64 first = 0, last = 0;
+    try {
+        const SqliteConnection db = OpenSnapshot(file);
+        sqlite3_stmt* ends = nullptr;
+        if (sqlite3_prepare_v2(db.get(), "SELECT MIN(rowid), MAX(rowid) FROM ledger_rows", -1, &ends, nullptr) != SQLITE_OK ||
+            sqlite3_step(ends) != SQLITE_ROW) {
+            sqlite3_finalize(ends);
+            throw SqliteFailed(sqlite3_errmsg(db.get()));
+        }
+        first = sqlite3_column_int64(ends, 0);
+        last = sqlite3_column_int64(ends, 1);
+        sqlite3_finalize(ends);
+    } catch (const SqliteFailed& e) {
+        throw Unreadable(shown, QString::fromUtf8(e.what()));
+    }
+    // A stretch of a few thousand rows at least: below that a thread of its own costs more than it saves.
+    constexpr qint64 kLeastRows = 4096;
+    const __int128 span = __int128(last) - first + 1;  // row ids a damaged file holds may span any range
+    parts = int(std::clamp<__int128>(span / kLeastRows, 1, std::max(parts, 1)));
+    std::vector<RowIds> stretches;
+    qint64 start = std::numeric_limits<qint64>::min();
+    for (int i = 1; i < parts; ++i) {
+        const auto end = qint64(first + span * i / parts - 1);
+        stretches.push_back({start, end});
+        start = end + 1;
+    }
+    // The last stretch takes every row recorded after the split as well.
+    stretches.push_back({start, std::numeric_limits<qint64>::max()});
+    return stretches;
 }
 
 std::unique_ptr<ChainRows> ServerChainRows(const QSqlDatabase& db, const QString& shown) {

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
+#include <vector>
+
 // The rows of a ledger in the order of their numbers, read in one snapshot with the numbers and
 // hashes the chain starts after and ends at.
 class ChainRows {
@@ -23,3 +26,9 @@ public:
 // The walk along the chain: every row's number, its link to the row before and its hash by its
 // own hash version, and the chain's end against the last number issued.
 ChainCheck WalkChain(ChainRows& rows);
+
+// The same walk over consecutive stretches of the rows, each walked on a thread of its own, then
+// each linked to the one before: the first stretch's reader gives where the chain starts, the
+// last's where it ends. The stretches may be read at different moments while others record, so
+// a break found here is only a reason to walk again in one reading.
+ChainCheck WalkChainInStretches(std::vector<std::unique_ptr<ChainRows>> stretches);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace {
 
 AppError CannotHold() {
@@ -12,18 +14,23 @@ AppError CannotHold() {
                         .arg(QDir::toNativeSeparators(QDir::tempPath())));
 }
 
+// The rows of a usual run (a few megabytes) stay in memory; a longer one goes to the file.
+constexpr qsizetype kHeldInMemory = 4096;
+
 }  // namespace
 
 void HeldRows::Add(const LedgerEntry& entry) {
-    if (!file_) {
-        file_ = std::make_unique<QTemporaryFile>();
-        if (!file_->open()) throw CannotHold();
-        out_.setDevice(file_.get());
-        out_.setVersion(QDataStream::Qt_6_4);
+    if (!file_ && inMemory_.size() < kHeldInMemory) {
+        inMemory_ << entry;
+    } else {
+        if (!file_) {
+            file_ = std::make_unique<QTemporaryFile>();
+            if (!file_->open()) throw CannotHold();
+            out_.setDevice(file_.get());
+            out_.setVersion(QDataStream::Qt_6_4);
+        }
+        Write(entry);
     }
-    // Every column in the ledger's order, each value with its type and whether it is missing.
-    for (const LedgerColumn& column : LedgerColumns()) out_ << ColumnValue(entry, column);
-    if (out_.status() != QDataStream::Ok) throw CannotHold();
     ++size_;
     const qsizetype dash = entry.slipNumber.indexOf(u'-');
     if (dash > 0) {
@@ -32,8 +39,14 @@ void HeldRows::Add(const LedgerEntry& entry) {
     }
 }
 
+void HeldRows::Write(const LedgerEntry& entry) {
+    // Every column in the ledger's order, each value with its type and whether it is missing.
+    for (const LedgerColumn& column : LedgerColumns()) out_ << ColumnValue(entry, column);
+    if (out_.status() != QDataStream::Ok) throw CannotHold();
+}
+
 std::unique_ptr<HeldRows::Reader> HeldRows::Take() {
-    auto reader = std::make_unique<Reader>(std::move(file_));
+    auto reader = std::make_unique<Reader>(std::exchange(inMemory_, {}), std::move(file_));
     out_.setDevice(nullptr);
     size_ = 0;
     highest_.clear();
@@ -42,18 +55,23 @@ std::unique_ptr<HeldRows::Reader> HeldRows::Take() {
 
 void HeldRows::Clear() {
     out_.setDevice(nullptr);
+    inMemory_.clear();
     file_.reset();
     size_ = 0;
     highest_.clear();
 }
 
-HeldRows::Reader::Reader(std::unique_ptr<QTemporaryFile> file) : file_(std::move(file)) {
-    if (!file_ || !file_->flush() || !file_->seek(0)) throw CannotHold();
+HeldRows::Reader::Reader(QVector<LedgerEntry> inMemory, std::unique_ptr<QTemporaryFile> file)
+    : inMemory_(std::move(inMemory)), file_(std::move(file)) {
+    if (!file_) return;
+    if (!file_->flush() || !file_->seek(0)) throw CannotHold();
     in_.setDevice(file_.get());
     in_.setVersion(QDataStream::Qt_6_4);
 }
 
 LedgerEntry HeldRows::Reader::Next() {
+    if (next_ < inMemory_.size()) return std::move(inMemory_[next_++]);
+    if (!file_) throw CannotHold();
     LedgerEntry e;
     for (const LedgerColumn& column : LedgerColumns()) {
         QVariant value;

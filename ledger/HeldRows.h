@@ -5,11 +5,12 @@
 #include <QDataStream>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QVector>
 
 #include <memory>
 
-// The rows of slips waiting for their PDF file to be complete, kept in a temporary file rather
-// than in memory, so that a batch of any number of slips takes the same memory.
+// The rows of slips waiting for their PDF file to be complete: those of a usual run in memory,
+// the rest in a temporary file, so that a batch of any number of slips takes the same memory.
 class HeldRows {
 public:
     // AppError when the temporary file cannot be written.
@@ -25,7 +26,10 @@ public:
     void Clear();
 
 private:
-    std::unique_ptr<QTemporaryFile> file_;
+    void Write(const LedgerEntry& entry);
+
+    QVector<LedgerEntry> inMemory_;  // the first rows, in the order added
+    std::unique_ptr<QTemporaryFile> file_;  // the rest
     QDataStream out_;
     qint64 size_ = 0;
     QHash<QString, int> highest_;
@@ -33,11 +37,13 @@ private:
 
 class HeldRows::Reader {
 public:
-    explicit Reader(std::unique_ptr<QTemporaryFile> file);
+    Reader(QVector<LedgerEntry> inMemory, std::unique_ptr<QTemporaryFile> file);
     // The next row; AppError when the file ends early or is damaged.
     LedgerEntry Next();
 
 private:
+    QVector<LedgerEntry> inMemory_;
+    qsizetype next_ = 0;
     std::unique_ptr<QTemporaryFile> file_;
     QDataStream in_;
 };

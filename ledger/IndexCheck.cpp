@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -77,16 +78,8 @@ quint64 ValueHash(sqlite3_stmt* s, int column, quint64 h) {
     return Mix(h, blob, std::size_t(sqlite3_column_bytes(s, column)));
 }
 
-// The digest of the entries of one index: the sum of each entry's hash (the order of the entries
-// does not count, a doubled or missing one does) and their number.
-struct Digest {
-    quint64 sum = 0;
-    qint64 entries = 0;
-    bool operator==(const Digest&) const = default;
-};
-
 // The entry of the statement's row: its `columns`, then its row id in column `rowid`.
-void Add(Digest& digest, sqlite3_stmt* s, const QVector<int>& columns, int rowid) {
+void AddEntry(IndexDigest& digest, sqlite3_stmt* s, const QVector<int>& columns, int rowid) {
     quint64 h = 0xcbf29ce484222325ULL;
     for (int c : columns) h = ValueHash(s, c, h);
     h = ValueHash(s, rowid, h);
@@ -116,63 +109,124 @@ QVector<QByteArray> KeyOf(sqlite3_stmt* s, int keys) {
     return key;
 }
 
-struct Index {
-    QString name;
-    bool unique = false;
-    QStringList keys;    // the columns it orders by
-    QVector<int> inRow;  // their places in the table scan's row
-    Digest fromTable;
-};
-
-// The fault of the table's indexes, empty when they hold; nullopt when one of them is on an
-// expression or of part of the rows, which the digest cannot follow.
-std::optional<QString> CheckTable(sqlite3* db, const QString& table) {
-    QVector<Index> indexes;
-    {
-        Statement list(db, QStringLiteral("SELECT name, \"unique\", partial FROM pragma_index_list(?)"), table);
-        while (list.Next()) {
-            if (list.Int(2)) return std::nullopt;
-            indexes.push_back({list.Text(0), list.Int(1) != 0, {}, {}, {}});
-        }
-    }
-    if (indexes.isEmpty()) return QString();
-    QStringList scanned;  // the table scan's columns after the row id
-    for (Index& index : indexes) {
-        Statement info(db, QStringLiteral("SELECT cid, name FROM pragma_index_info(?)"), index.name);
-        while (info.Next()) {
-            if (info.Int(0) < 0) return std::nullopt;  // an expression
-            const QString column = Quoted(info.Text(1));
-            index.keys << column;
-            if (!scanned.contains(column)) scanned << column;
-            index.inRow << 1 + int(scanned.indexOf(column));
-        }
-    }
-    Statement rows(db, QStringLiteral("SELECT rowid, %1 FROM %2 NOT INDEXED").arg(scanned.join(u','), Quoted(table)));
-    while (rows.Next())
-        for (Index& index : indexes) Add(index.fromTable, rows.get(), index.inRow, 0);
-
-    for (const Index& index : indexes) {
-        Statement entries(db, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3").arg(index.keys.join(u','), Quoted(table), Quoted(index.name)));
+// The index side of each index of `digests`, read from the index alone, in the order of
+// digests.Indexes(); a unique index's clashing keys end it with the fault.
+std::variant<QVector<IndexDigest>, QString> FromIndexes(sqlite3* db, const TableDigests& digests) {
+    QVector<IndexDigest> found;
+    for (const TableDigests::Index& index : digests.Indexes()) {
+        Statement entries(db, QStringLiteral("SELECT %1, rowid FROM %2 INDEXED BY %3")
+                                  .arg(index.keys.join(u','), Quoted(digests.Table()), Quoted(index.name)));
         QVector<int> columns;
         for (int c = 0; c < index.keys.size(); ++c) columns << c;
         const int rowid = int(index.keys.size());
-        Digest fromIndex;
+        IndexDigest fromIndex;
         QVector<QByteArray> previous;
         while (entries.Next()) {
-            Add(fromIndex, entries.get(), columns, rowid);
+            AddEntry(fromIndex, entries.get(), columns, rowid);
             if (!index.unique) continue;
             QVector<QByteArray> key = KeyOf(entries.get(), rowid);
             if (SameKey(key, previous)) return QStringLiteral("索引 %1 に同じキーが二つあります").arg(index.name);
             previous = std::move(key);
         }
-        if (!(fromIndex == index.fromTable)) return QStringLiteral("索引 %1 が表 %2 の行と合いません").arg(index.name, table);
+        found << fromIndex;
     }
+    return found;
+}
+
+// The fault of the table's indexes, empty when they hold; nullopt when one of them is on an
+// expression or of part of the rows, which the digest cannot follow. The table side comes from
+// the walk's scan when it gave one that agrees; one that does not (rows recorded between the
+// two reads, or damage) is settled by a scan of this connection's own moment.
+std::optional<QString> CheckTable(sqlite3* db, const QString& table, const WalkedDigests* walked) {
+    std::optional<TableDigests> own = TableDigests::Of(db, table);
+    if (!own) return std::nullopt;
+    if (own->Indexes().isEmpty()) return QString();
+    std::variant<QVector<IndexDigest>, QString> fromIndexes = FromIndexes(db, *own);
+    if (const QString* fault = std::get_if<QString>(&fromIndexes)) return *fault;
+    const QVector<IndexDigest>& entries = std::get<QVector<IndexDigest>>(fromIndexes);
+    if (walked && walked->valid()) {
+        const std::optional<TableDigests>& scanned = walked->get();
+        if (scanned && scanned->Table() == table && scanned->FirstMismatch(entries) == -1) return QString();
+    }
+    Statement rows(db, QStringLiteral("SELECT rowid, %1 FROM %2 NOT INDEXED").arg(own->Columns().join(u','), Quoted(table)));
+    while (rows.Next()) own->Add(rows.get());
+    if (const int index = own->FirstMismatch(entries); index >= 0)
+        return QStringLiteral("索引 %1 が表 %2 の行と合いません").arg(own->Indexes()[index].name, table);
     return QString();
 }
 
 }  // namespace
 
-QString IndexFault(const QString& file) {
+std::optional<TableDigests> TableDigests::Of(sqlite3* db, const QString& table) {
+    TableDigests digests;
+    digests.table_ = table;
+    {
+        Statement list(db, QStringLiteral("SELECT name, \"unique\", partial FROM pragma_index_list(?)"), table);
+        while (list.Next()) {
+            if (list.Int(2)) return std::nullopt;
+            digests.indexes_.push_back({list.Text(0), list.Int(1) != 0, {}, {}, {}});
+        }
+    }
+    for (Index& index : digests.indexes_) {
+        Statement info(db, QStringLiteral("SELECT cid, name FROM pragma_index_info(?)"), index.name);
+        while (info.Next()) {
+            if (info.Int(0) < 0) return std::nullopt;  // an expression
+            index.columns << info.Text(1);
+            index.keys << Quoted(info.Text(1));
+        }
+    }
+    return digests;
+}
+
+QStringList TableDigests::Columns() const {
+    QStringList columns;
+    for (const Index& index : indexes_)
+        for (const QString& key : index.keys)
+            if (!columns.contains(key)) columns << key;
+    return columns;
+}
+
+void TableDigests::Add(sqlite3_stmt* row) {
+    if (row != boundTo_) {
+        boundTo_ = row;
+        const auto place = [row](const QString& name) {
+            for (int c = 0; c < sqlite3_column_count(row); ++c)
+                if (name.compare(QString::fromUtf8(sqlite3_column_name(row, c)), Qt::CaseInsensitive) == 0) return c;
+            return -1;
+        };
+        rowidPlace_ = place(QStringLiteral("rowid"));
+        unreadable_ = unreadable_ || rowidPlace_ < 0;
+        places_.clear();
+        for (const Index& index : indexes_) {
+            QVector<int> places;
+            for (const QString& column : index.columns) {
+                places << place(column);
+                unreadable_ = unreadable_ || places.last() < 0;
+            }
+            places_ << places;
+        }
+    }
+    if (unreadable_) return;
+    for (int i = 0; i < indexes_.size(); ++i) AddEntry(indexes_[i].fromTable, row, places_[i], rowidPlace_);
+}
+
+TableDigests& TableDigests::operator+=(const TableDigests& part) {
+    unreadable_ = unreadable_ || part.unreadable_ || part.indexes_.size() != indexes_.size();
+    for (int i = 0; !unreadable_ && i < indexes_.size(); ++i) {
+        unreadable_ = part.indexes_[i].name != indexes_[i].name || part.indexes_[i].columns != indexes_[i].columns;
+        indexes_[i].fromTable.sum += part.indexes_[i].fromTable.sum;
+        indexes_[i].fromTable.entries += part.indexes_[i].fromTable.entries;
+    }
+    return *this;
+}
+
+int TableDigests::FirstMismatch(const QVector<IndexDigest>& fromIndexes) const {
+    for (int i = 0; i < indexes_.size(); ++i)
+        if (unreadable_ || i >= fromIndexes.size() || !(fromIndexes[i] == indexes_[i].fromTable)) return i;
+    return -1;
+}
+
+QString IndexFault(const QString& file, const WalkedDigests* walked) {
     try {
         const SqliteConnection connection = OpenSnapshot(file);
         sqlite3* db = connection.get();
@@ -182,7 +236,7 @@ QString IndexFault(const QString& file) {
             while (list.Next()) tables << list.Text(0);
         }
         for (const QString& table : tables) {
-            std::optional<QString> fault = CheckTable(db, table);
+            std::optional<QString> fault = CheckTable(db, table, walked);
             if (!fault) {
                 Statement whole(db, QStringLiteral("PRAGMA integrity_check(%1)").arg(Quoted(table)));
                 fault = whole.Next() && whole.Text(0) != QStringLiteral("ok") ? whole.Text(0) : QString();

@@ -7,10 +7,12 @@
 #include "session/Session.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSysInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,21 +77,24 @@ bool SameLine(const QString& kind, int line, const QString& a, const QString& b)
 }
 
 // The layout file's hash, read again only when the file has changed: a run of many slips prints
-// them on a few papers.
+// them on a few papers. The file's own times are compared, not Qt's local times of them, whose
+// conversion costs more than the look.
 QString LayoutSha256(const QString& path) {
     struct Known {
-        QDateTime modified;
-        qint64 size = -1;
+        timespec modified{};
+        off_t size = -1;
+        ino_t inode = 0;
         QString sha256;
     };
     static QMutex guard;
     static QHash<QString, Known> known;
-    const QFileInfo info(path);
-    const QDateTime modified = info.lastModified();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return FileSha256(path);
     const QMutexLocker locked(&guard);
     Known& file = known[path];
-    if (file.sha256.isEmpty() || file.modified != modified || file.size != info.size())
-        file = {modified, info.size(), FileSha256(path)};
+    if (file.sha256.isEmpty() || file.modified.tv_sec != info.st_mtim.tv_sec ||
+        file.modified.tv_nsec != info.st_mtim.tv_nsec || file.size != info.st_size || file.inode != info.st_ino)
+        file = {info.st_mtim, info.st_size, info.st_ino, FileSha256(path)};
     return file.sha256;
 }
 
@@ -112,7 +117,9 @@ bool SameContent(const LedgerEntry& a, const LedgerEntry& b) {
 }
 
 QString TimeWithOffset(const QDateTime& time) {
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+    // The offset is worked out once: each local time conversion reads the zone again.
+    const int offset = time.offsetFromUtc();
+    return QDateTime(time.date(), time.time(), Qt::OffsetFromUTC, offset).toString(Qt::ISODate);
 }
 
 QString TimeAsShown(const QString& issuedAt, const QTimeZone& zone) {
@@ -131,18 +138,26 @@ QString CurrentUser() {
 QString CurrentHost() { return QSysInfo::machineHostName(); }
 
 LedgerEntry EntryOfPage(const Session& s, const QString& output) {
-    LedgerEntry e;
-    e.issuedAt = TimeWithOffset(s.now());
-    e.user = CurrentUser();
-    e.host = CurrentHost();
-    e.kind = s.CurrentPaperKind;
+    LedgerEntry stamp;
+    stamp.issuedAt = TimeWithOffset(s.now());
+    stamp.user = CurrentUser();
+    stamp.host = CurrentHost();
     const int paper = s.SelectedPaper();
     if (paper >= 0 && paper < s.papers.size()) {
-        e.paper = s.papers[paper].displayName;
-        e.layoutFile = s.papers[paper].layoutPath;
-        e.layoutSha256 = LayoutSha256(s.appFolder + s.papers[paper].layoutPath);
+        stamp.paper = s.papers[paper].displayName;
+        stamp.layoutFile = s.papers[paper].layoutPath;
+        stamp.layoutSha256 = LayoutSha256(s.appFolder + s.papers[paper].layoutPath);
     }
-    e.output = output;
+    stamp.output = output;
+    return ContentOfPage(s, stamp);
+}
+
+LedgerEntry ContentOfPage(const Session& s, const LedgerEntry& stamp) {
+    LedgerEntry e;
+    for (QString LedgerEntry::*field : {&LedgerEntry::issuedAt, &LedgerEntry::user, &LedgerEntry::host, &LedgerEntry::paper,
+                                        &LedgerEntry::layoutFile, &LedgerEntry::layoutSha256, &LedgerEntry::output})
+        e.*field = stamp.*field;
+    e.kind = s.CurrentPaperKind;
     if (e.kind == PaperKind::Delivery) FillDelivery(s, e);
     else FillReceipt(s, e);
     return e;

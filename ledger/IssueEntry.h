@@ -11,6 +11,9 @@ struct Session;
 // printed, the issuer as printed, the saved document's lines, the layout and its hash, now with
 // its offset, the user and the host. The number and the chain are the ledger's to fill.
 LedgerEntry EntryOfPage(const Session& session, const QString& output);
+// The row of the slip the page shows now, with the time, user, host, paper, layout and output
+// of `stamp`: a slip printed after it was prepared is the same issue, stamped once.
+LedgerEntry ContentOfPage(const Session& session, const LedgerEntry& stamp);
 
 // Whether two rows hold the same slip, as the ledger keeps it: the same kind, the saved
 // document line by line with its amounts, rates and counts compared as numbers ("3300" and

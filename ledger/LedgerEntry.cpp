@@ -3,7 +3,6 @@
 #include "ledger/LedgerColumns.h"
 #include "ledger/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 QString ActionCaption(const QString& action) {
@@ -19,14 +18,16 @@ QString ChainHash(const LedgerEntry& e) {
     return QString::fromLatin1(RowHash([&](int column) { return QByteArrayView(texts[column]); }, hasher));
 }
 
-QString Sha256Hex(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
 QString FileSha256(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
-    return QString::fromLatin1(hash.result().toHex());
+    Sha256 hasher;
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read < 0) return {};
+        if (read == 0) break;
+        hasher.Add(QByteArrayView(chunk.constData(), read));
+    }
+    return QString::fromLatin1(hasher.HexResult());
 }

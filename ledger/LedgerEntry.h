@@ -68,5 +68,4 @@ struct LedgerEntry {
 QString ChainHash(const LedgerEntry& entry);
 
 // Hex SHA-256 of bytes and of a file's content (empty when it cannot be read).
-QString Sha256Hex(const QByteArray& bytes);
 QString FileSha256(const QString& path);

@@ -182,7 +182,7 @@ bool LedgerIssueLog::Reissue(Session& s, LedgerEntry entry, const LedgerEntry& o
 // what Prepare decided: the act and its original. A reissue keeps its original's content as it
 // was issued, whatever the page showed of it, with this print's time, place and output.
 LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
-    LedgerEntry printed = EntryOfPage(s, prepared_->output);
+    LedgerEntry printed = ContentOfPage(s, *prepared_);
     printed.action = prepared_->action;
     printed.refersTo = prepared_->refersTo;
     printed.orderNumber = prepared_->orderNumber;
@@ -213,6 +213,8 @@ void LedgerIssueLog::Issued(Session& s, const QString& pdfFile) {
         s.reissueMark = false;
         return;
     }
+    // A printer may have kept the slip waiting: the row's time is when it was accepted.
+    prepared_->issuedAt = TimeWithOffset(s.now());
     QVector<LedgerEntry> entries{AsPrinted(s)};
     s.reissueMark = false;
     if (!pdfFile.isEmpty()) WithPdf(entries.first(), KeepPdf(pdfFile));

@@ -60,8 +60,8 @@ QString FileFault(const QString& shown, const QString& what) {
 // quick_check covers the pages and the order in each b-tree; the indexes' content is checked by
 // IndexFault, far quicker than integrity_check's look-up of every row in every index. The two
 // run at once, each on a connection of its own (SQLite reads a damaged file without harm).
-QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QString& shown) {
-    std::future<QString> indexes = std::async(std::launch::async, IndexFault, file);
+QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QString& shown, const WalkedDigests* walked) {
+    std::future<QString> indexes = std::async(std::launch::async, IndexFault, file, walked);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString finding;
@@ -75,7 +75,7 @@ QString IntegrityFault(const QSqlDatabase& db, const QString& file, const QStrin
 
 }  // namespace
 
-QString SqlLedger::CheckFile(const QString& file) {
+QString SqlLedger::CheckFile(const QString& file, const WalkedDigests* walked) {
     const QString connection = NewConnection();
     QString fault;
     {
@@ -83,7 +83,7 @@ QString SqlLedger::CheckFile(const QString& file) {
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
         const QString shown = LedgerShown(QFileInfo(file).absoluteFilePath());
-        fault = db.open() ? IntegrityFault(db, file, shown)
+        fault = db.open() ? IntegrityFault(db, file, shown, walked)
                           : QStringLiteral("発行台帳 %1 を開けません\n(%2)").arg(shown, db.lastError().text());
         db.close();
     }

@@ -17,7 +17,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -241,7 +243,10 @@ std::optional<LedgerEntry> SqlLedger::Row(qint64 number) {
     return EntryOf(q);
 }
 
-QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& values) {
+QVector<LedgerEntry> SqlLedger::Looked(const QString& where, const QVariantList& values) {
+    // Most slips of a run meet no row: the numbers come first, and whole rows only for those found.
+    // Sorted here: SQLite would build a sorter for every look-up.
+    const QString sql = QStringLiteral("SELECT issue_number FROM ledger_rows WHERE %1").arg(where);
     std::unique_ptr<QSqlQuery>& q = lookups_[sql];
     const auto fail = [&] {
         const QString why = q->lastError().text();
@@ -255,25 +260,26 @@ QVector<LedgerEntry> SqlLedger::Looked(const QString& sql, const QVariantList& v
     }
     for (int i = 0; i < values.size(); ++i) q->bindValue(i, values[i]);
     if (!q->exec()) fail();
-    QVector<LedgerEntry> rows;
-    while (q->next()) rows << EntryOf(*q);
+    QVector<qint64> numbers;
+    while (q->next()) numbers << q->value(0).toLongLong();
     q->finish();  // an open read would hold the file's snapshot
+    std::sort(numbers.begin(), numbers.end());
+    QVector<LedgerEntry> rows;
+    for (const qint64 number : numbers)
+        if (std::optional<LedgerEntry> row = Row(number)) rows << std::move(*row);
     return rows;
 }
 
 QVector<LedgerEntry> SqlLedger::WithSlipNumber(const QString& slipNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE slip_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
-                  {slipNumber, LedgerAction::Void});
+    return Looked(QStringLiteral("slip_number = ? AND action <> ?"), {slipNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::WithOrderNumber(const QString& orderNumber) {
-    return Looked(QStringLiteral("SELECT %1 FROM ledger_rows WHERE order_number = ? AND action <> ? ORDER BY issue_number").arg(Columns()),
-                  {orderNumber, LedgerAction::Void});
+    return Looked(QStringLiteral("order_number = ? AND action <> ?"), {orderNumber, LedgerAction::Void});
 }
 
 QVector<LedgerEntry> SqlLedger::UnnumberedWithLines(const QString& documentLines) {
-    return Looked(Dialected(QStringLiteral("SELECT %1 FROM ledger_rows WHERE {lines} = {lines ?} AND "
-                                           "slip_number = ? AND action <> ? ORDER BY issue_number")).arg(Columns()),
+    return Looked(Dialected(QStringLiteral("{lines} = {lines ?} AND slip_number = ? AND action <> ?")),
                   {documentLines, QStringLiteral(""), LedgerAction::Void});
 }
 
@@ -305,25 +311,53 @@ QVector<MonthTotals> SqlLedger::Summary(const QDate& from, const QDate& to) {
     return MonthTotalsBetween(Db(), name_, from, to);
 }
 
+namespace {
+
+// The walk of a file's chain in stretches, one per processor, each on a reader of its own that
+// also gives the indexes' digests of the rows it read: `digests` gets their sum, or nothing when
+// the walk broke or failed. A break found that way is looked at again in one reading, in the
+// order of the numbers, which then decides; a walk as stored that holds is the walk by numbers:
+// it met every number once, in order.
+ChainCheck WalkFile(const QString& file, const QString& shown, std::promise<std::optional<TableDigests>>& digests) {
+    ChainCheck check;
+    std::optional<TableDigests> sum;
+    try {
+        const std::vector<RowIds> split = SplitRowIds(file, shown, int(std::max(2U, std::thread::hardware_concurrency())));
+        std::vector<std::optional<TableDigests>> parts(split.size());
+        std::vector<std::unique_ptr<ChainRows>> stretches;
+        for (std::size_t i = 0; i < split.size(); ++i)
+            stretches.push_back(FileChainRows(file, shown, FileOrder::AsStored, split[i], &parts[i]));
+        check = WalkChainInStretches(std::move(stretches));
+        sum = parts.front();
+        for (std::size_t i = 1; sum && i < parts.size(); ++i) {
+            if (parts[i]) *sum += *parts[i];
+            else sum.reset();
+        }
+    } catch (...) {
+        digests.set_value(std::nullopt);
+        throw;
+    }
+    digests.set_value(check.firstBroken ? std::nullopt : std::move(sum));
+    if (check.firstBroken) check = WalkChain(*FileChainRows(file, shown, FileOrder::ByNumber));
+    return check;
+}
+
+}  // namespace
+
 ChainCheck SqlLedger::Verify() {
-    // The file's check runs on a thread and a connection of its own while this one walks the chain.
-    std::future<QString> fault;
-    if (dialect_ == Dialect::SQLite) fault = std::async(std::launch::async, [file = name_] { return CheckFile(file); });
+    if (dialect_ != Dialect::SQLite) return WalkChain(*ServerChainRows(Db(), name_));
+    // The file's check runs on threads and connections of its own while the chain is walked; it
+    // takes the table's side of the indexes from the walk's reading of the rows.
+    std::promise<std::optional<TableDigests>> digests;
+    const WalkedDigests walked = digests.get_future().share();
+    std::future<QString> fault = std::async(std::launch::async, [file = name_, &walked] { return CheckFile(file, &walked); });
     const auto damage = [&] {
-        const QString found = fault.valid() ? fault.get() : QString();
+        const QString found = fault.get();
         if (!found.isEmpty()) throw LedgerDamaged(found);
     };
     ChainCheck check;
     try {
-        // A file's rows are walked as stored; only a break found that way is looked at again in
-        // the order of the numbers, which then decides. A walk as stored that holds is the walk
-        // by numbers: it met every number once, in order.
-        if (dialect_ == Dialect::SQLite) {
-            check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::AsStored));
-            if (check.firstBroken) check = WalkChain(*FileChainRows(name_, LedgerShown(name_), FileOrder::ByNumber));
-        } else {
-            check = WalkChain(*ServerChainRows(Db(), name_));
-        }
+        check = WalkFile(name_, LedgerShown(name_), digests);
     } catch (const AppError&) {
         damage();
         throw;

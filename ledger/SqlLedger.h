@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppError.h"
+#include "ledger/IndexCheck.h"
 #include "ledger/LedgerStore.h"
 
 #include <QMap>
@@ -41,7 +42,8 @@ public:
     // SQLite's check of every page and index of the ledger `file`, on a read-only connection of
     // its own, so that it can run on a thread of its own while the ledger is in use: empty when
     // the file holds, else the message that refuses printing into it.
-    static QString CheckFile(const QString& file);
+    // The index check takes the table's side of the indexes from `walked` when it agrees.
+    static QString CheckFile(const QString& file, const WalkedDigests* walked = nullptr);
     // Connects to the server's ledger (the schema made or brought up to date): AppError naming
     // the server and the reason when it cannot be reached, refuses the login, lacks the
     // database or holds a ledger of a newer program.
@@ -92,8 +94,8 @@ private:
     void TellWatchers();
     // A statement in this database's words: the few places where the dialects differ.
     QString Dialected(QString sql) const;
-    // The rows of a look-up that every slip makes, its statement prepared once.
-    QVector<LedgerEntry> Looked(const QString& sql, const QVariantList& values);
+    // The rows (not voids) that meet `where`, a look-up every slip makes: its statement prepared once.
+    QVector<LedgerEntry> Looked(const QString& where, const QVariantList& values);
 
     QString connection_;
     QString name_;

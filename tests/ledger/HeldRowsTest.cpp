@@ -8,7 +8,8 @@
 
 namespace {
 
-// Rows read back from the temporary file are the rows held: every field takes part in the hash.
+// Rows read back are the rows held, in their order, those of a long run kept in memory and those
+// written to the temporary file alike: every field takes part in the hash.
 TEST(HeldRows, GivesBackEveryFieldInOrder) {
     LedgerEntry full;
     full.issuedAt = QStringLiteral("2026-12-17T10:15:00+09:00");
@@ -25,12 +26,13 @@ TEST(HeldRows, GivesBackEveryFieldInOrder) {
     bare.slipNumber = QStringLiteral("261217-12");
 
     HeldRows held;
-    for (int i = 0; i < 500; ++i) held.Add(i % 2 ? bare : full);
-    EXPECT_EQ(held.Size(), 500);
+    constexpr int kRows = 5000;  // more than a usual run keeps in memory
+    for (int i = 0; i < kRows; ++i) held.Add(i % 2 ? bare : full);
+    EXPECT_EQ(held.Size(), kRows);
     EXPECT_EQ(held.HighestSequence(QStringLiteral("261217-")), 12);
     const std::unique_ptr<HeldRows::Reader> rows = held.Take();
     EXPECT_EQ(held.Size(), 0);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < kRows; ++i) {
         const LedgerEntry row = rows->Next();
         const LedgerEntry& expected = i % 2 ? bare : full;
         ASSERT_EQ(ChainHash(row), ChainHash(expected)) << i;

@@ -259,6 +259,23 @@ TEST(LedgerTimes, TheWindowShowsTheLocalClockNotTheRecordsForm) {
     EXPECT_EQ(TimeAsShown(QStringLiteral("昨日"), tokyo), QStringLiteral("昨日"));
 }
 
+// A row keeps the moment with the offset of the clock it was read on, in any zone and season.
+TEST(LedgerTimes, ARowKeepsTheMomentWithItsClocksOffset) {
+    const QDate winter(2026, 12, 17), summer(2026, 7, 1);
+    const QTime at(10, 15, 0);
+    const struct {
+        QDateTime time;
+        const char* kept;
+    } cases[] = {
+        {QDateTime(winter, at, QTimeZone("Asia/Tokyo")), "2026-12-17T10:15:00+09:00"},
+        {QDateTime(summer, at, QTimeZone("Europe/Berlin")), "2026-07-01T10:15:00+02:00"},
+        {QDateTime(winter, at, QTimeZone("Europe/Berlin")), "2026-12-17T10:15:00+01:00"},
+        {QDateTime(winter, at, QTimeZone::utc()), "2026-12-17T10:15:00Z"},
+        {QDateTime(winter, at, Qt::OffsetFromUTC, -(3 * 3600 + 1800)), "2026-12-17T10:15:00-03:30"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeWithOffset(c.time), QString::fromLatin1(c.kept)) << c.kept;
+}
+
 TEST_F(LedgerPrint, SwitchedOffInTheSettingsNothingIsKept) {
     t.WriteSettings(QStringLiteral("[Setting]\r\nR_FormName=領収書（146×103）\r\nR_Font=IPAMincho\r\nD_Font=IPAMincho\r\n"
                                    "[Ledger]\r\nRecord=0\r\n"));

@@ -708,6 +708,17 @@ TEST(LedgerFile, AnIndexThatNoLongerMatchesItsRowsIsFound) {
          "ledger_rows_slip"},
         // The pages of the number's unique index swapped for those of an index of the same row
         // ids in which one number is doubled.
+        // The amount index's pages swapped for those of an index of the same row ids in which one
+        // amount differs: the chain holds, and the walk's scan must not vouch for the index.
+        {"an index that disagrees with rows whose chain holds",
+         {"CREATE TABLE shadow (amount BIGINT)", "INSERT INTO shadow (rowid, amount) SELECT rowid, amount FROM ledger_rows",
+          "UPDATE shadow SET amount = amount + 1 WHERE rowid = (SELECT rowid FROM ledger_rows WHERE issue_number = 7)",
+          "CREATE INDEX shadowed ON shadow (amount)",
+          "CREATE TABLE roots AS SELECT name, rootpage FROM sqlite_master WHERE name IN ('shadowed', 'ledger_rows_amount')",
+          "UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM roots r WHERE r.name <> sqlite_master.name) "
+          "WHERE name IN ('shadowed', 'ledger_rows_amount')",
+          "DROP INDEX shadowed", "DROP TABLE shadow", "DROP TABLE roots"},
+         "ledger_rows_amount"},
         {"two equal keys in a unique index",
          {"CREATE TABLE shadow (n BIGINT)", "INSERT INTO shadow (rowid, n) SELECT rowid, issue_number FROM ledger_rows",
           "UPDATE shadow SET n = 9 WHERE n = 10", "CREATE INDEX doubled ON shadow (n)",
@@ -762,6 +773,44 @@ TEST(LedgerFile, RowsStoredOutOfTheirOrderAreWalkedByTheirNumbers) {
         const ChainCheck check = SqlLedger::OpenFile(path)->Verify();
         EXPECT_EQ(check.firstBroken, c.firstBroken) << c.what;
         if (!c.firstBroken) EXPECT_EQ(check.rows, 400) << c.what;
+    }
+}
+
+// A file of many rows is walked in stretches at once: a break is found at its number wherever it
+// lies, at the seam between two stretches too, and a sound file's rows are all counted once.
+TEST(LedgerFile, AChainWalkedInStretchesFindsEachBreakAtItsNumber) {
+    constexpr int kRows = 10000;  // two stretches; the first ends at row 5,000
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.sqlite"));
+    {
+        std::unique_ptr<SqlLedger> ledger = SqlLedger::OpenFile(sound);
+        QVector<LedgerEntry> rows;
+        for (int i = 0; i < kRows; ++i) rows << Receipt("2024-05-17", i, QStringLiteral("客%1").arg(i));
+        ledger->Append(rows);
+    }
+    const ChainCheck whole = SqlLedger::OpenFile(sound)->Verify();
+    EXPECT_EQ(whole.rows, kRows);
+    EXPECT_FALSE(whole.firstBroken);
+    struct Case {
+        const char* what;
+        const char* sql;
+        qint64 firstBroken;
+    };
+    const Case cases[] = {
+        {"a row changed in the second stretch", "UPDATE ledger_rows SET amount = 1 WHERE issue_number = 7500", 7500},
+        {"the first stretch's last row changed", "UPDATE ledger_rows SET counterpart = 'x' WHERE issue_number = 5000", 5000},
+        {"the second stretch's first row deleted", "DELETE FROM ledger_rows WHERE issue_number = 5001", 5001},
+        {"the second stretch's first row relinked", "UPDATE ledger_rows SET previous_hash = 'x' WHERE issue_number = 5001", 5001},
+        {"the last row deleted", "DELETE FROM ledger_rows WHERE issue_number = 10000", 10000},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("tampered.sqlite"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(sound, path));
+        RunEach(path, {QString::fromLatin1(c.sql)});
+        const ChainCheck check = SqlLedger::OpenFile(path)->Verify();
+        EXPECT_EQ(check.firstBroken, c.firstBroken) << c.what;
+        EXPECT_FALSE(check.why.isEmpty()) << c.what;
     }
 }
 
