@@ -3,7 +3,7 @@
 #include "base/Controls.h"
 #include "base/Dialogs.h"
 #include "orders/ListMapping.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "base/WindowHost.h"
 #include "documents/CsvSlips.h"
 #include "printing/MeasuringPort.h"

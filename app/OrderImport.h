@@ -2,7 +2,7 @@
 
 #include "app/Batch.h"
 #include "orders/ListMapping.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // ship-address-1 to -3, ship-city, ship-state (the prefecture), ship-postal-code,
 // ship-phone-number, and with cash on delivery cod-collectible-amount.
 
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 #include "base/TextHelpers.h"
 
@@ -18,15 +18,15 @@ QString Street(const QString& state, const QString& city, const QString& address
     return street;
 }
 
-class Amazon : public ShopOrders {
+class Amazon : public ListReader {
 public:
-    explicit Amazon(ShopList list) : ShopOrders(OrderFormat::Amazon, std::move(list)) {}
+    explicit Amazon(OpenedList list) : ListReader(OrderFormat::Amazon, std::move(list)) {}
 
     std::optional<OrderRow> Next() override {
         std::optional<std::vector<CsvRecord>> records = NextOrder(records_, header_, "order-id");
         if (!records) return std::nullopt;
         const CsvRecord& first = records->front();
-        const auto cell = [&](const CsvRecord& r, const char* name) { return header_.Cell(r.fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const CsvRecord& r, const char* name) { return header_.Cell(r.fields, name); };
         OrderRow row;
         row.line = first.line;
         row.reference = cell(first, "order-id");
@@ -57,4 +57,4 @@ QStringList AmazonRequired() {
             QStringLiteral("ship-address-1")};
 }
 
-std::unique_ptr<OrderReader> AmazonOrders(ShopList list) { return std::make_unique<Amazon>(std::move(list)); }
+std::unique_ptr<OrderReader> AmazonOrders(OpenedList list) { return std::make_unique<Amazon>(std::move(list)); }

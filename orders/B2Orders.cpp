@@ -1,8 +1,8 @@
 // The carriers' exchange layout ("B2形式", code page 932): a slip per row, the columns by their
 // published names.
 
+#include "orders/ListReaders.h"
 #include "orders/OrderFixUps.h"
-#include "orders/ShopOrders.h"
 
 #include "base/TextHelpers.h"
 
@@ -22,16 +22,16 @@ const B2Slot kB2Slots[] = {
 };
 
 
-class B2 : public ShopOrders {
+class B2 : public ListReader {
 public:
-    explicit B2(ShopList list) : ShopOrders(OrderFormat::B2, std::move(list)) {}
+    explicit B2(OpenedList list) : ListReader(OrderFormat::B2, std::move(list)) {}
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> record = records_.Next();
         if (!record) return std::nullopt;
         OrderRow row;
         row.line = record->line;
         row.error = Malformed(*record);
-        const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const char* name) { return header_.Cell(record->fields, name); };
         row.reference = cell("お客様管理番号");
 
         SlipValues slip(paper_);
@@ -110,4 +110,4 @@ QStringList B2Required() {
         return {QStringLiteral("お届け先郵便番号"), QStringLiteral("お届け先住所"), QStringLiteral("お届け先名")};
 }
 
-std::unique_ptr<OrderReader> B2Orders(ShopList list) { return std::make_unique<B2>(std::move(list)); }
+std::unique_ptr<OrderReader> B2Orders(OpenedList list) { return std::make_unique<B2>(std::move(list)); }

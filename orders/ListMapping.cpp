@@ -87,10 +87,11 @@ QStringList HeaderOfList(const QString& path, QString* error) {
 }
 
 std::optional<ListMapping> MappingForHeader(const std::vector<ListMapping>& mappings, const QStringList& header) {
-    QStringList keys;
-    for (const QString& name : header) keys << HeaderKey(name);
+    QStringList keys;  // worked out only for a mapping of as many columns
     for (const ListMapping& mapping : mappings) {
         if (mapping.header.size() != header.size()) continue;
+        if (keys.isEmpty())
+            for (const QString& name : header) keys << HeaderKey(name);
         bool same = true;
         for (int i = 0; same && i < header.size(); ++i) same = HeaderKey(mapping.header[i]) == keys[i];
         if (same) return mapping;

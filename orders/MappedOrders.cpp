@@ -3,15 +3,15 @@
 // row, as shops' exports give them; the time slot is taken as written ("14-16時").
 
 #include "orders/ListMapping.h"
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 #include "base/TextHelpers.h"
 
 namespace {
 
-class Mapped : public ShopOrders {
+class Mapped : public ListReader {
 public:
-    Mapped(ShopList list, ListMapping mapping) : ShopOrders(OrderFormat::Mapped, std::move(list)), mapping_(std::move(mapping)) {
+    Mapped(OpenedList list, ListMapping mapping) : ListReader(OrderFormat::Mapped, std::move(list)), mapping_(std::move(mapping)) {
         formatName_ = QStringLiteral("対応付け「%1」").arg(mapping_.name);
     }
 
@@ -61,6 +61,6 @@ QStringList MappedRequired(const ListMapping& mapping) {
     return columns;
 }
 
-std::unique_ptr<OrderReader> MappedOrders(ShopList list, ListMapping mapping) {
+std::unique_ptr<OrderReader> MappedOrders(OpenedList list, ListMapping mapping) {
     return std::make_unique<Mapped>(std::move(list), std::move(mapping));
 }

@@ -2,15 +2,15 @@
 // 店舗伝票番号, the delivery in 発送郵便番号, 発送先住所１/２, 発送先名, 発送電話番号, the item in 商品名 and
 // 受注数量, 支払方法 and 合計金額 (cash on delivery), 日付指定 and 時間帯指定 (the slot in words).
 
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 #include "base/TextHelpers.h"
 
 namespace {
 
-class NextEngine : public ShopOrders {
+class NextEngine : public ListReader {
 public:
-    explicit NextEngine(ShopList list) : ShopOrders(OrderFormat::NextEngine, std::move(list)) {}
+    explicit NextEngine(OpenedList list) : ListReader(OrderFormat::NextEngine, std::move(list)) {}
 
     std::optional<OrderRow> Next() override {
         std::optional<std::vector<CsvRecord>> records = NextOrder(records_, header_, "店舗伝票番号");
@@ -52,4 +52,4 @@ QStringList NextEngineRequired() {
     return {QStringLiteral("店舗伝票番号"), QStringLiteral("発送先住所１"), QStringLiteral("発送先名")};
 }
 
-std::unique_ptr<OrderReader> NextEngineOrders(ShopList list) { return std::make_unique<NextEngine>(std::move(list)); }
+std::unique_ptr<OrderReader> NextEngineOrders(OpenedList list) { return std::make_unique<NextEngine>(std::move(list)); }

@@ -5,6 +5,11 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 QString DigitsOf(const QString& text) {
@@ -14,16 +19,22 @@ QString DigitsOf(const QString& text) {
     return digits;
 }
 
+// How wide a character prints: a half-width one is half.
+double CharWidth(QChar c) { return (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? 0.5 : 1; }
+
 // Splits `text` into pieces of at most `width`.
 QStringList Chop(const QString& text, int width) {
     QStringList pieces;
     QString piece;
+    double pieceWidth = 0;
     for (const QChar c : text) {
-        if (TextWidth(piece + c) > width) {
+        if (pieceWidth + CharWidth(c) > width) {
             pieces << piece;
             piece.clear();
+            pieceWidth = 0;
         }
         piece += c;
+        pieceWidth += CharWidth(c);
     }
     if (!piece.isEmpty()) pieces << piece;
     return pieces;
@@ -51,12 +62,16 @@ QStringList StreetSegments(const QString& street) {
 
 double TextWidth(const QString& text) {
     double width = 0;
-    for (const QChar c : text) width += (c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)) ? 0.5 : 1;
+    for (const QChar c : text) width += CharWidth(c);
     return width;
 }
 
 QString DigitsFromExponent(const QString& cell, bool* lost) {
     *lost = false;
+    // Every postcode and telephone number is asked: most hold no exponent mark and are spared the
+    // pattern, which takes a half-width copy of the cell.
+    if (!std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c == u'e' || c == u'E' || c == u'ｅ' || c == u'Ｅ'; }))
+        return {};
     static const QRegularExpression exponent(QStringLiteral("^([1-9])(?:\\.([0-9]+))?[eE]\\+?([0-9]{1,2})$"));
     const auto m = exponent.match(ToHalfWidth(cell).trimmed());
     if (!m.hasMatch()) return {};
@@ -84,6 +99,8 @@ QString WrittenOut(const QString& cell, QStringList* notes, const QString& what)
     }
     static const QRegularExpression dashes(QStringLiteral("[ー‐‑‒–—―−ｰ]"));
     static const QRegularExpression dashed(QStringLiteral("^[0-9０-９]+(?:[-－ー‐‑‒–—―−ｰ][0-9０-９]+)+$"));
+    // Every dash mended here lies outside ASCII.
+    if (std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.unicode() < 0x80; })) return cell;
     const QString trimmed = cell.trimmed();
     if (!trimmed.contains(dashes) || !dashed.match(trimmed).hasMatch()) return cell;
     notes->append(QStringLiteral("%1「%2」の長音記号やダッシュをハイフンにしました").arg(what, trimmed));
@@ -104,7 +121,7 @@ QString RestorePhone(const QString& cell, QStringList* notes, const QString& wha
     const QString phone = WrittenOut(cell, notes, what);
     QString half = ToHalfWidth(phone).trimmed();
     static const QRegularExpression international(QStringLiteral("^\\+81[- ]?\\(?0?\\)?"));
-    if (half.contains(international)) {
+    if (half.startsWith(QLatin1String("+81")) && half.contains(international)) {
         notes->append(QStringLiteral("%1の +81 を 0 にしました").arg(what));
         return u'0' + half.remove(international);
     }
@@ -173,18 +190,34 @@ QStringList FitItems(const QStringList& items, int lines, int width, QStringList
     return fitted;
 }
 
+namespace {
+
+// Whether the code page holds the character (a surrogate pair is one): each character of the
+// plane is converted once and the answer kept, as every row of every list asks again.
+bool InCp932(QStringView character) {
+    if (character.size() != 1 || character[0].isSurrogate()) return EncodeCp932(character.toString()) != "?";
+    enum : std::uint8_t { kUnknown, kHeld, kLacking };
+    static std::array<std::atomic<std::uint8_t>, 0x10000> known{};
+    std::atomic<std::uint8_t>& answer = known[character[0].unicode()];
+    std::uint8_t held = answer.load(std::memory_order_relaxed);
+    if (held == kUnknown) {
+        held = EncodeCp932(character.toString()) != "?" ? kHeld : kLacking;
+        answer.store(held, std::memory_order_relaxed);
+    }
+    return held == kHeld;
+}
+
+}  // namespace
+
 void NoteCharactersOutsideCp932(const QStringList& texts, QStringList* notes) {
-    // Most rows hold none: the whole row is converted once, each character only when it lost one.
-    const QString joined = texts.join(u'\n');
-    if (EncodeCp932(joined).count('?') == joined.count(u'?')) return;
     QStringList named;
     for (const QString& text : texts) {
         for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].unicode() < 0x80) continue;  // ASCII is all in the code page
             const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString character = text.mid(i, length);
+            const QStringView character = QStringView(text).sliced(i, length);
             i += length - 1;
-            if (character != QStringLiteral("?") && EncodeCp932(character) == "?" && !named.contains(character))
-                named << character;
+            if (!InCp932(character) && !named.contains(character)) named << character.toString();
         }
     }
     for (const QString& character : named)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // ５, 代引金額, the day in 配達日 (yyyymmdd) and the slot in 配達指定時間帯 (its codes below); the
 // shipper in ご依頼主… when the row names one.
 
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ const std::vector<SlotCode>& SagawaSlots() {
     return codes;
 }
 
-class Sagawa : public ShopOrders {
+class Sagawa : public ListReader {
 public:
-    explicit Sagawa(ShopList list) : ShopOrders(OrderFormat::Sagawa, std::move(list)) {}
+    explicit Sagawa(OpenedList list) : ListReader(OrderFormat::Sagawa, std::move(list)) {}
 
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> record = records_.Next();
         if (!record) return std::nullopt;
-        const auto cell = [&](const char* name) { return header_.Cell(record->fields, QString::fromUtf8(name)); };
+        const auto cell = [&](const char* name) { return header_.Cell(record->fields, name); };
         OrderRow row;
         row.line = record->line;
         row.error = Malformed(*record);
@@ -59,4 +59,4 @@ QStringList SagawaRequired() {
     return {QStringLiteral("お届け先郵便番号"), QStringLiteral("お届け先住所１"), QStringLiteral("お届け先名称１")};
 }
 
-std::unique_ptr<OrderReader> SagawaOrders(ShopList list) { return std::make_unique<Sagawa>(std::move(list)); }
+std::unique_ptr<OrderReader> SagawaOrders(OpenedList list) { return std::make_unique<Sagawa>(std::move(list)); }

@@ -1,8 +1,8 @@
 // Shopify's orders export: a row per line item, the order's columns on its first row, the further
 // items on the rows after it with the same name.
 
+#include "orders/ListReaders.h"
 #include "orders/OrderFixUps.h"
-#include "orders/ShopOrders.h"
 
 #include "base/TextHelpers.h"
 
@@ -39,16 +39,16 @@ QString PrefectureOf(const QString& province) {
     return province.trimmed();
 }
 
-class Shopify : public ShopOrders {
+class Shopify : public ListReader {
 public:
-    explicit Shopify(ShopList list) : ShopOrders(OrderFormat::Shopify, std::move(list)) {}
+    explicit Shopify(OpenedList list) : ListReader(OrderFormat::Shopify, std::move(list)) {}
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> first = records_.Next();
         if (!first) return std::nullopt;
         OrderRow row;
         row.line = first->line;
         const auto cell = [&](const CsvRecord& r, const char* name) {
-            return header_.Cell(r.fields, QString::fromUtf8(name));
+            return header_.Cell(r.fields, name);
         };
         row.reference = cell(*first, "Name");
         // The order's further line items follow on rows of the same name.
@@ -106,4 +106,4 @@ QStringList ShopifyRequired() {
         return {QStringLiteral("Name"), QStringLiteral("Shipping Zip"), QStringLiteral("Lineitem name")};
 }
 
-std::unique_ptr<OrderReader> ShopifyOrders(ShopList list) { return std::make_unique<Shopify>(std::move(list)); }
+std::unique_ptr<OrderReader> ShopifyOrders(OpenedList list) { return std::make_unique<Shopify>(std::move(list)); }

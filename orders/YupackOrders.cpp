@@ -3,7 +3,7 @@
 // and お届け先 電話番号, 品名, 代引金額, 配達希望日 (yyyymmdd) and 配達希望時間帯 with its codes: 00 none,
 // 51 to 57 the slots below.
 
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ const std::vector<SlotCode>& YupackSlots() {
     return codes;
 }
 
-class Yupack : public ShopOrders {
+class Yupack : public ListReader {
 public:
-    explicit Yupack(ShopList list) : ShopOrders(OrderFormat::Yupack, std::move(list)) {}
+    explicit Yupack(OpenedList list) : ListReader(OrderFormat::Yupack, std::move(list)) {}
 
     std::optional<OrderRow> Next() override {
         std::optional<CsvRecord> record = records_.Next();
@@ -59,4 +59,4 @@ QStringList YupackRequired() {
     return {QStringLiteral("お届け先 郵便番号"), QStringLiteral("お届け先 住所1"), QStringLiteral("お届け先 名称1")};
 }
 
-std::unique_ptr<OrderReader> YupackOrders(ShopList list) { return std::make_unique<Yupack>(std::move(list)); }
+std::unique_ptr<OrderReader> YupackOrders(OpenedList list) { return std::make_unique<Yupack>(std::move(list)); }

@@ -21,10 +21,16 @@ for f in forms/*.txt; do [[ -f $f ]] && cp "$f" build-fuzz/corpus/; done
 cp fuzz/seeds-settings/* build-fuzz/corpus-settings/
 cp fuzz/seeds/*-document.txt build-fuzz/corpus-documents/
 cp fuzz/seeds-csv/* build-fuzz/corpus-csv/
-cp fuzz/seeds-orders/* fuzz/seeds-csv/* tests/orders/lists/* build-fuzz/corpus-orders/
+# The order target's first byte chooses how the rest is read (see fuzz/OrderFuzz.cpp): every seed
+# list goes in behind each of its 9 ways, so that every format starts from real headers.
+for f in fuzz/seeds-orders/* fuzz/seeds-csv/* tests/orders/lists/*; do
+  for way in 0 1 2 3 4 5 6 7 8; do
+    { printf "\\x0$way"; cat "$f"; } >"build-fuzz/corpus-orders/$way-$(basename "$f")"
+  done
+done
 cp tests/postcode/data/* build-fuzz/corpus-postcodes/
 cd build-fuzz
-# Every target goes through a real file for every input: keep it in memory when possible.
+# The targets read their inputs as real files: keep them in memory when possible.
 [[ -w /dev/shm ]] && export TMPDIR=/dev/shm
 limit=(-max_total_time="$seconds")
 [[ -n ${FUZZ_RUNS:-} ]] && limit=(-runs="$FUZZ_RUNS")

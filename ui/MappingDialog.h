@@ -1,7 +1,7 @@
 #pragma once
 
 #include "orders/ListMapping.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 // as a file, recognised again by the header row, refused when the list lacks a column picked.
 
 #include "orders/ListMapping.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
 target_sources(core_tests PRIVATE
   orders/ListMappingTest.cpp
-  orders/OrderRowsTest.cpp
-  orders/ShopOrdersTest.cpp
+  orders/ListReadersTest.cpp
+  orders/OrderListsTest.cpp
 )

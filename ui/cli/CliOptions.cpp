@@ -1,6 +1,6 @@
 #include "ui/cli/CliOptions.h"
 
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "ui/cli/CliTexts.h"
 
 #include <utility>

@@ -1,8 +1,8 @@
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 
 #include "orders/ListMapping.h"
+#include "orders/ListReaders.h"
 #include "orders/OrderFixUps.h"
-#include "orders/ShopOrders.h"
 #include "base/TextHelpers.h"
 #include "postcode/PostcodeIndex.h"
 
@@ -64,9 +64,9 @@ QString OrderFormatName(OrderFormat format) {
     return QStringLiteral("Tobaro_RH の伝票CSV");
 }
 
-OrderFormat RecognizeOrderFormat(const QStringList& header) { return RecognizeOrderFormat(Header(header)); }
+OrderFormat RecognizeOrderFormat(const QStringList& header) { return RecognizeOrderFormat(ListHeader(header)); }
 
-OrderFormat RecognizeOrderFormat(const Header& names) {
+OrderFormat RecognizeOrderFormat(const ListHeader& names) {
     // The program's own CSV names its paper; else a name only that layout has, so that a file
     // lacking others is told what it lacks.
     if (names.Has(kCsvPaperColumn)) return OrderFormat::Captions;
@@ -80,11 +80,11 @@ OrderFormat RecognizeOrderFormat(const Header& names) {
                {OrderFormat::NextEngine, {"店舗伝票番号", "発送先住所１", "発送先名"}}};
     for (const auto& list : own)
         for (const char* name : list.names)
-            if (names.Has(QString::fromUtf8(name))) return list.format;
+            if (names.Has(name)) return list.format;
     for (const char* name : {"お届け先郵便番号", "お客様管理番号", "送り状種類"})
-        if (names.Has(QString::fromUtf8(name))) return OrderFormat::B2;
+        if (names.Has(name)) return OrderFormat::B2;
     for (const char* name : {"Shipping Zip", "Lineitem name"})
-        if (names.Has(QString::fromUtf8(name))) return OrderFormat::Shopify;
+        if (names.Has(name)) return OrderFormat::Shopify;
     return OrderFormat::Captions;
 }
 
@@ -112,10 +112,10 @@ std::unique_ptr<OrderReader> ReadOrders(std::unique_ptr<CsvRecordReader> records
     if (format == OrderFormat::Mapped && !mappings.empty()) mapping = mappings.front();
     else if (!format) mapping = MappingForHeader(mappings, header->fields);
     // The columns by name, worked out once for the file.
-    Header names(header->fields);
+    ListHeader names(header->fields);
     // The header is looked at only when no format is given (value_or would look at it always).
     const OrderFormat chosen = mapping ? OrderFormat::Mapped : format ? *format : RecognizeOrderFormat(names);
-    ShopList list{std::move(records), std::move(names), paper, widths};
+    OpenedList list{std::move(records), std::move(names), paper, widths};
     const auto lacking = [&](const QStringList& required) {
         const QStringList missing = list.header.Missing(required);
         const QString name = mapping ? QStringLiteral("対応付け「%1」").arg(mapping->name) : OrderFormatName(chosen);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "base/WrittenDate.h"
 #include "documents/CsvRecords.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -21,14 +22,13 @@
 
 // The columns of a header row by name; names compare by their HeaderKey ("お届け先 住所1" is
 // "お届け先住所１"). Built once per file: copies share it.
-class Header {
+class ListHeader {
 public:
-    explicit Header(const QStringList& names);
+    explicit ListHeader(const QStringList& names);
     bool Has(const QString& name) const { return Index(name) >= 0; }
-    QString Cell(const QStringList& fields, const QString& name) const {
-        const int i = Index(name);
-        return i < 0 ? QString() : fields.value(i).trimmed();
-    }
+    bool Has(const char* name) const { return Index(name) >= 0; }  // UTF-8, mostly a literal
+    QString Cell(const QStringList& fields, const QString& name) const { return CellAt(fields, Index(name)); }
+    QString Cell(const QStringList& fields, const char* name) const { return CellAt(fields, Index(name)); }
     // The cell of the first of `names` the header has: lists that name a column in more than one way.
     QString Cell(const QStringList& fields, std::initializer_list<const char*> names) const;
     // The names of `names` the header lacks.
@@ -39,11 +39,22 @@ public:
     bool Short(const QStringList& fields) const { return fields.size() < size_; }
 
 private:
-    // The readers ask by the same few names on every row: each is compared once.
+    // The readers ask by the same few names on every row: each is compared once, and a name
+    // given in UTF-8 is not made a text again.
     int Index(const QString& name) const;
+    int Index(const char* name) const;
+    static QString CellAt(const QStringList& fields, int i) { return i < 0 ? QString() : fields.value(i).trimmed(); }
+
+    // A name asked in UTF-8: where it was given, its text, its column.
+    struct AskedUtf8 {
+        const char* at;
+        QByteArray name;
+        int column;
+    };
 
     QStringList keys_;
     mutable std::vector<std::pair<QString, int>> asked_;
+    mutable std::vector<AskedUtf8> askedUtf8_;
     int size_ = 0;
 };
 
@@ -104,9 +115,9 @@ private:
 };
 
 // A list read after its header row, as the format's reader gets it.
-struct ShopList {
+struct OpenedList {
     std::unique_ptr<CsvRecordReader> records;
-    Header header;
+    ListHeader header;
     QString paper;
     SlipWidths widths;
 };
@@ -148,17 +159,17 @@ struct ListedOrder {
 // dates and the time slot checked; whatever cannot go in refuses the row (the first reason stays).
 void FillSlip(const ListedOrder& order, const QString& paper, const SlipWidths& widths, OrderRow& row);
 
-// A shop's list, read by its column names into the delivery slip's fields on one paper.
-class ShopOrders : public OrderReader {
+// A shop's or a carrier's list, read by its column names into the delivery slip's fields on one paper.
+class ListReader : public OrderReader {
 protected:
-    ShopOrders(OrderFormat format, std::unique_ptr<CsvRecordReader> records, Header header,
+    ListReader(OrderFormat format, std::unique_ptr<CsvRecordReader> records, ListHeader header,
                const QString& paper, const SlipWidths& widths)
         : records_(std::move(records)), header_(std::move(header)), paper_(paper), widths_(widths) {
         format_ = format;
         columns_ = SlipColumns();
     }
-    ShopOrders(OrderFormat format, ShopList list)
-        : ShopOrders(format, std::move(list.records), std::move(list.header), list.paper, list.widths) {}
+    ListReader(OrderFormat format, OpenedList list)
+        : ListReader(format, std::move(list.records), std::move(list.header), list.paper, list.widths) {}
     // Why the record cannot be read as a row of the header, if it cannot.
     QString Malformed(const CsvRecord& record) const;
     // The address of the postcode for an empty one, when addresses are filled; a postcode that
@@ -168,7 +179,7 @@ protected:
     void Fill(ListedOrder order, OrderRow& row) const;
 
     RecordSource records_;
-    Header header_;
+    ListHeader header_;
     QString paper_;
     SlipWidths widths_;
 };
@@ -182,25 +193,25 @@ inline std::optional<QDate> ListDate(const QString& cell) {
 // The records of one order: the first, and the rows after it that carry the same value under
 // `key` (a list with a row per item). Nothing at the end of the file.
 // An empty key: each record is an order.
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& key);
-inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const char* key) {
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const ListHeader& header, const QString& key);
+inline std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const ListHeader& header, const char* key) {
     return NextOrder(records, header, QString::fromUtf8(key));
 }
 
 // The readers of each layout, each in its file: the columns it cannot do without, and the reader
 // over a list whose header has them.
 QStringList B2Required();
-std::unique_ptr<OrderReader> B2Orders(ShopList list);
+std::unique_ptr<OrderReader> B2Orders(OpenedList list);
 QStringList ShopifyRequired();
-std::unique_ptr<OrderReader> ShopifyOrders(ShopList list);
+std::unique_ptr<OrderReader> ShopifyOrders(OpenedList list);
 QStringList AmazonRequired();
-std::unique_ptr<OrderReader> AmazonOrders(ShopList list);
+std::unique_ptr<OrderReader> AmazonOrders(OpenedList list);
 QStringList SagawaRequired();
-std::unique_ptr<OrderReader> SagawaOrders(ShopList list);
+std::unique_ptr<OrderReader> SagawaOrders(OpenedList list);
 QStringList YupackRequired();
-std::unique_ptr<OrderReader> YupackOrders(ShopList list);
+std::unique_ptr<OrderReader> YupackOrders(OpenedList list);
 QStringList NextEngineRequired();
-std::unique_ptr<OrderReader> NextEngineOrders(ShopList list);
+std::unique_ptr<OrderReader> NextEngineOrders(OpenedList list);
 // A list read by a saved mapping: its columns are those picked.
 QStringList MappedRequired(const ListMapping& mapping);
-std::unique_ptr<OrderReader> MappedOrders(ShopList list, ListMapping mapping);
+std::unique_ptr<OrderReader> MappedOrders(OpenedList list, ListMapping mapping);

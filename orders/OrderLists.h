@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class Header;
+class ListHeader;
 class PostcodeIndex;
 
 // Order lists turned into delivery slips, one row at a time: the carriers' exchange layout
@@ -80,7 +80,7 @@ std::unique_ptr<OrderReader> ReadOrders(std::unique_ptr<CsvRecordReader> records
 
 // The format a header row shows.
 OrderFormat RecognizeOrderFormat(const QStringList& header);
-OrderFormat RecognizeOrderFormat(const Header& header);
+OrderFormat RecognizeOrderFormat(const ListHeader& header);
 
 // The cell of the row under the caption, empty when the reader's columns lack it.
 QString CellOf(const CsvColumns& columns, const QStringList& values, const QString& caption);

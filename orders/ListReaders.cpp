@@ -1,4 +1,4 @@
-#include "orders/ShopOrders.h"
+#include "orders/ListReaders.h"
 
 #include "orders/OrderFixUps.h"
 #include "postcode/PostcodeIndex.h"
@@ -37,14 +37,14 @@ QStringList AddressLines(const ListedOrder& order, int width, QString* error) {
 const QString kTooManyCells = QStringLiteral("列の数が見出しより多くなっています");
 const QString kTooFewCells = QStringLiteral("列の数が見出しより少なくなっています（行が途中で切れています）");
 
-QString ShopOrders::Malformed(const CsvRecord& record) const {
+QString ListReader::Malformed(const CsvRecord& record) const {
     if (!record.refusal.isEmpty()) return record.refusal;
     if (header_.Overflows(record.fields)) return kTooManyCells;
     if (header_.Short(record.fields)) return kTooFewCells;
     return {};
 }
 
-QString ShopOrders::FilledAddress(const QString& postcode, OrderRow& row) const {
+QString ListReader::FilledAddress(const QString& postcode, OrderRow& row) const {
     if (!postcodes_) return {};
     QStringList ignored;
     QString note;
@@ -53,43 +53,53 @@ QString ShopOrders::FilledAddress(const QString& postcode, OrderRow& row) const 
     return address;
 }
 
-void ShopOrders::Fill(ListedOrder order, OrderRow& row) const {
+void ListReader::Fill(ListedOrder order, OrderRow& row) const {
     if (order.street.trimmed().isEmpty() && order.givenLines.join(QString()).trimmed().isEmpty())
         order.street = FilledAddress(order.postcode, row);
     FillSlip(order, paper_, widths_, row);
 }
 
-Header::Header(const QStringList& names) {
+ListHeader::ListHeader(const QStringList& names) {
     keys_.reserve(names.size());
     for (const QString& name : names) keys_ << HeaderKey(name);
     size_ = static_cast<int>(names.size());
 }
 
-QString Header::Cell(const QStringList& fields, std::initializer_list<const char*> names) const {
+QString ListHeader::Cell(const QStringList& fields, std::initializer_list<const char*> names) const {
     for (const char* name : names)
-        if (Has(QString::fromUtf8(name))) return Cell(fields, QString::fromUtf8(name));
+        if (Has(name)) return Cell(fields, name);
     return {};
 }
 
-QStringList Header::Missing(const QStringList& names) const {
+QStringList ListHeader::Missing(const QStringList& names) const {
     QStringList missing;
     for (const QString& name : names)
         if (!Has(name)) missing << name;
     return missing;
 }
 
-bool Header::Overflows(const QStringList& fields) const {
+bool ListHeader::Overflows(const QStringList& fields) const {
     for (qsizetype i = size_; i < fields.size(); ++i)
         if (!fields[i].trimmed().isEmpty()) return true;
     return false;
 }
 
-int Header::Index(const QString& name) const {
+int ListHeader::Index(const QString& name) const {
     for (const auto& [asked, column] : asked_)
         if (asked == name) return column;
     // Of columns of the same name, the last counts.
     const int column = static_cast<int>(keys_.lastIndexOf(HeaderKey(name)));
     asked_.emplace_back(name, column);
+    return column;
+}
+
+int ListHeader::Index(const char* name) const {
+    // A literal comes back at the same address: only a name asked there is compared, and its
+    // text still is, as other text may come to lie there.
+    for (const AskedUtf8& asked : askedUtf8_)
+        if (asked.at == name && qstrcmp(asked.name.constData(), name) == 0) return asked.column;
+    const int column = Index(QString::fromUtf8(name));
+    askedUtf8_.push_back({name, QByteArray(name), column});
     return column;
 }
 
@@ -161,7 +171,7 @@ void MendRow(const CsvColumns& columns, OrderRow& row, bool joinLines) {
     NoteCharactersOutsideCp932(row.values, &row.notes);
 }
 
-std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const Header& header, const QString& name) {
+std::optional<std::vector<CsvRecord>> NextOrder(RecordSource& records, const ListHeader& header, const QString& name) {
     std::optional<CsvRecord> first = records.Next();
     if (!first) return std::nullopt;
     const QString number = name.isEmpty() ? QString() : header.Cell(first->fields, name);

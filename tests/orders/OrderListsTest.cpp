@@ -1,5 +1,5 @@
 #include "orders/OrderFixUps.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "app/Batch.h"
 #include "base/TextFile.h"
 #include "postcode/PostcodeIndex.h"
@@ -56,7 +56,7 @@ QByteArray B2File(const QStringList& rows) {
     return EncodeCp932((QStringList{kB2Header} + rows).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-TEST(OrderRows, ReadsTheB2LayoutByItsColumnNames) {
+TEST(OrderLists, ReadsTheB2LayoutByItsColumnNames) {
     Orders orders;
     const QVector<OrderRow> rows = orders.Read(B2File({
         // 発払い, a new time slot, a telephone number and a postcode without their leading zero
@@ -105,7 +105,7 @@ TEST(OrderRows, ReadsTheB2LayoutByItsColumnNames) {
     EXPECT_FALSE(rows[4].error.isEmpty());
 }
 
-TEST(OrderRows, JoinsAShopifyOrdersLineItemsIntoOneSlip) {
+TEST(OrderLists, JoinsAShopifyOrdersLineItemsIntoOneSlip) {
     Orders orders;
     const QString text = kShopifyHeader + QStringLiteral(
         "\n#1001,a@example.com,paid,2,緑茶 100g,800,代金引換,\"2,480.00\",山田 太郎,,西新宿2-8-1,\"都庁ビル 45階\",,新宿区,"
@@ -142,7 +142,7 @@ TEST(OrderRows, JoinsAShopifyOrdersLineItemsIntoOneSlip) {
     EXPECT_FALSE(rows[2].error.isEmpty());  // nothing to ship
 }
 
-TEST(OrderRows, MendsTheProgramsOwnCsvAndRefusesHeadersOfNoFormat) {
+TEST(OrderLists, MendsTheProgramsOwnCsvAndRefusesHeadersOfNoFormat) {
     Orders orders;
     const QVector<OrderRow> rows = orders.Read(
         QStringLiteral("用紙,お届け先 郵便番号,お届け先 電話番号,お届け先 氏名\n%1,123456,9012345678,𠮷田\n%1,\"1000001,0312345678,x\n")
@@ -164,7 +164,7 @@ TEST(OrderRows, MendsTheProgramsOwnCsvAndRefusesHeadersOfNoFormat) {
     EXPECT_FALSE(orders.error.isEmpty());
 }
 
-TEST(OrderRows, ReadsFilesLongerThanOnePieceRowByRow) {
+TEST(OrderLists, ReadsFilesLongerThanOnePieceRowByRow) {
     Orders orders;
     QString text = QStringLiteral("用紙,お届け先 氏名\r\n");
     const int count = 30000;  // about 2 MB: more than one piece of the reader
@@ -176,7 +176,7 @@ TEST(OrderRows, ReadsFilesLongerThanOnePieceRowByRow) {
     EXPECT_EQ(rows.last().values[1], QStringLiteral("名前 %1\r\n二行目, です").arg(count - 1));
 }
 
-TEST(OrderRows, ARowCutShortIsRefusedInEveryFormat) {
+TEST(OrderLists, ARowCutShortIsRefusedInEveryFormat) {
     // Each file ends inside its last row, after the recipient's name: the row has fewer cells
     // than the header and must not become a slip without its items and shipper.
     const QString b2Row = QStringLiteral("A1,0,0,,,,,,0312345678,,1000001,東京都千代田区千代田1-1,,,,佐藤 花子,,,,,,,,,,,,りんご,,,,,,,,,,1,");
@@ -202,7 +202,7 @@ TEST(OrderRows, ARowCutShortIsRefusedInEveryFormat) {
     }
 }
 
-TEST(OrderRows, EmptyAddressesAreFilledFromThePostcodeBeforeTheRowIsChecked) {
+TEST(OrderLists, EmptyAddressesAreFilledFromThePostcodeBeforeTheRowIsChecked) {
     const std::shared_ptr<const PostcodeIndex> index = PostcodeIndex::Open(SourcePath(QStringLiteral("postcodes/postcode.idx")));
     ASSERT_TRUE(index);
     const QString b2 = QStringLiteral("%1,0,0,,,,,,0312345678,,%2,,%3,,,佐藤 花子,,,,,,,,,,,,りんご,,,,,,,,,,1,");
@@ -241,7 +241,7 @@ TEST(OrderRows, EmptyAddressesAreFilledFromThePostcodeBeforeTheRowIsChecked) {
     }
 }
 
-TEST(OrderRows, RowsOfOneFileThatRepeatAnOrderOrAWholeSlipAreNoted) {
+TEST(OrderLists, RowsOfOneFileThatRepeatAnOrderOrAWholeSlipAreNoted) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("orders.csv"));
     const QString row = QStringLiteral("%1,0,0,,,,,,0312345678,,1000001,東京都千代田区千代田1-1,,,,%2,,,,,,,,,,,,りんご,,,,,,,,,,1,");
@@ -288,6 +288,11 @@ TEST(OrderFixUps, SplitsAddressesAtSensiblePointsWithinTheWidth) {
     EXPECT_EQ(SplitAddress(QStringLiteral("長野県北佐久郡軽井沢町大字軽井沢1-1"), {}, {}, 11, &error),
               (QStringList{"長野県北佐久郡軽井沢町", "大字軽井沢1-1", ""}));
     EXPECT_TRUE(error.isEmpty());
+    // A segment longer than a line is cut where the next character would pass the width; a
+    // half-width character is half.
+    EXPECT_EQ(SplitAddress(QStringLiteral("ABCDEFGHIJあいうえ"), {}, {}, 4, &error), (QStringList{"ABCDEFGH", "IJあいう", "え"}));
+    EXPECT_EQ(SplitAddress(QStringLiteral("ｱｲｳｴｵｶｷｸｹ"), {}, {}, 2, &error), (QStringList{"ｱｲｳｴ", "ｵｶｷｸ", "ｹ"}));
+    EXPECT_TRUE(error.isEmpty());
     SplitAddress(QString(40, QChar(u'あ')), QString(30, QChar(u'い')), {}, 20, &error);
     EXPECT_FALSE(error.isEmpty());
 }
@@ -302,6 +307,32 @@ TEST(OrderFixUps, JoinsItemsBeyondTheLinesAndCountsWhatStillDoesNotFit) {
     const QStringList fitted = FitItems({"りんご一箱", "みかん一箱", "ぶどう一箱", "もも一箱", "なし一箱", "かき一箱"}, 2, 6, &notes);
     EXPECT_EQ(fitted, (QStringList{"りんご一箱", "みかん一箱、ほか4点"}));
     EXPECT_TRUE(notes.join(u'|').contains(QStringLiteral("4 点")));
+}
+
+TEST(OrderFixUps, NamesEachCharacterTheCodePageLacksOnceInTheOrderMet) {
+    const struct {
+        QStringList texts;
+        QStringList named;  // as the notes name them
+    } cases[] = {
+        // ASCII, a question mark of the text itself, NEC's and IBM's extensions: all in the code page.
+        {{QStringLiteral("A-1 ~\\?"), QStringLiteral("髙橋 ①㈱"), QStringLiteral("京都府京都市")}, {}},
+        {{QStringLiteral("Café ⓐ"), QStringLiteral("ⓐ😀?"), QStringLiteral("😀")},
+         {QStringLiteral("「é」(U+00E9)"), QStringLiteral("「ⓐ」(U+24D0)"), QStringLiteral("「😀」(U+1F600)")}},
+        {{QStringLiteral("ｶﾞ ＡＢ ¥"), QStringLiteral("𠮷野家")}, {QStringLiteral("「𠮷」(U+20BB7)")}},
+    };
+    for (const auto& c : cases) {
+        // Asked twice: what is known of a character after the first time gives the same answer.
+        for (int time = 0; time < 2; ++time) {
+            QStringList notes;
+            NoteCharactersOutsideCp932(c.texts, &notes);
+            QStringList named;
+            for (const QString& note : notes) {
+                EXPECT_TRUE(note.endsWith(QStringLiteral(" はシフトJISにない文字です"))) << note.toStdString();
+                named << note.section(u' ', 0, 0);
+            }
+            EXPECT_EQ(named, c.named) << c.texts.join(u'|').toStdString();
+        }
+    }
 }
 
 }  // namespace

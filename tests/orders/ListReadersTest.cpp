@@ -3,7 +3,7 @@
 // exponent form, hyphens typed otherwise or added, codes that lost their zero).
 
 #include "orders/OrderFixUps.h"
-#include "orders/OrderRows.h"
+#include "orders/OrderLists.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -36,7 +36,7 @@ struct Listed {
 
 QString Fixture(const char* name) { return SourcePath(QStringLiteral("tests/orders/lists/") + QString::fromUtf8(name)); }
 
-TEST(ShopOrders, RecognisesEachListByItsHeaderAndByItsName) {
+TEST(ListReaders, RecognisesEachListByItsHeaderAndByItsName) {
     const struct {
         const char* file;
         const char* name;
@@ -58,7 +58,7 @@ TEST(ShopOrders, RecognisesEachListByItsHeaderAndByItsName) {
     }
 }
 
-TEST(ShopOrders, JoinsAnAmazonOrdersItemsAndMendsWhatASpreadsheetLeft) {
+TEST(ListReaders, JoinsAnAmazonOrdersItemsAndMendsWhatASpreadsheetLeft) {
     const Listed amazon(Fixture("amazon.txt"));
     ASSERT_EQ(amazon.rows.size(), 4);
 
@@ -92,7 +92,7 @@ TEST(ShopOrders, JoinsAnAmazonOrdersItemsAndMendsWhatASpreadsheetLeft) {
     EXPECT_TRUE(amazon.rows[3].error.contains(QStringLiteral("名前"))) << amazon.rows[3].error.toStdString();
 }
 
-TEST(ShopOrders, ReadsSagawasRowsWithTheirSlotCodesAndTheShipper) {
+TEST(ListReaders, ReadsSagawasRowsWithTheirSlotCodesAndTheShipper) {
     const Listed sagawa(Fixture("sagawa.csv"));
     ASSERT_EQ(sagawa.rows.size(), 4);
 
@@ -123,7 +123,7 @@ TEST(ShopOrders, ReadsSagawasRowsWithTheirSlotCodesAndTheShipper) {
     EXPECT_TRUE(sagawa.rows[3].error.contains(QStringLiteral("20241301"))) << sagawa.rows[3].error.toStdString();
 }
 
-TEST(ShopOrders, ReadsYupackPrintRsCodesZeroToFiftySeven) {
+TEST(ListReaders, ReadsYupackPrintRsCodesZeroToFiftySeven) {
     const Listed yupack(Fixture("yupack.csv"));
     ASSERT_EQ(yupack.rows.size(), 4);
 
@@ -150,7 +150,7 @@ TEST(ShopOrders, ReadsYupackPrintRsCodesZeroToFiftySeven) {
     EXPECT_TRUE(yupack.rows[3].error.contains(QStringLiteral("「58」"))) << yupack.rows[3].error.toStdString();
 }
 
-TEST(ShopOrders, JoinsANextEngineOrdersItemsWithItsPaymentAndSlot) {
+TEST(ListReaders, JoinsANextEngineOrdersItemsWithItsPaymentAndSlot) {
     const Listed ne(Fixture("nextengine.csv"));
     ASSERT_EQ(ne.rows.size(), 3);
 
@@ -173,7 +173,7 @@ TEST(ShopOrders, JoinsANextEngineOrdersItemsWithItsPaymentAndSlot) {
     EXPECT_TRUE(ne.rows[2].error.contains(QStringLiteral("未定"))) << ne.rows[2].error.toStdString();
 }
 
-TEST(ShopOrders, ReadsAListWithinANarrowPaperOrRefusesWhatThreeLinesCannotHold) {
+TEST(ListReaders, ReadsAListWithinANarrowPaperOrRefusesWhatThreeLinesCannotHold) {
     // The list's own lines do not fit 8 characters: the address is split anew, or refused.
     const Listed sagawa(Fixture("sagawa.csv"), std::nullopt, SlipWidths{8, 4});
     ASSERT_EQ(sagawa.rows.size(), 4);
@@ -210,7 +210,7 @@ namespace {
 // Each carrier's slot codes (B2 0812..., e飛伝Ⅲ 01..., ゆうプリR 51..., ネクストエンジン's words) come down
 // to the page's slots; a slot the paper has a box for prints without a note, any other is written
 // by hand and the row says so, and an unknown code refuses the row by its column.
-TEST(ShopOrders, EachCarriersSlotCodesNameThePagesSlots) {
+TEST(ListReaders, EachCarriersSlotCodesNameThePagesSlots) {
     const SlipWidths twoBoxes{25, 12, {QStringLiteral("午前中"), QStringLiteral("14-16時")}};
     const struct {
         OrderFormat format;
