@@ -92,7 +92,7 @@ private:
         }
         if (!digests_) return;
         try {
-            *digests_ = TableDigests::Of(db_.get(), QStringLiteral("ledger_rows"));
+            *digests_ = TableDigests::Of(db_.get(), QString::fromLatin1(kChainTable));
         } catch (const SqliteFailed& e) {
             throw Unreadable(shown_, QString::fromUtf8(e.what()));
         }

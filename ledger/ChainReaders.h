@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+// The table of the ledger's rows, whose indexes' digests a walk over a file may give.
+constexpr char kChainTable[] = "ledger_rows";
+
 // In which order a file's rows are read: as stored, which is the order of their numbers in a
 // ledger the program wrote (and far quicker than the number's index), or by their numbers.
 enum class FileOrder { AsStored, ByNumber };

@@ -144,9 +144,9 @@ std::optional<QString> CheckTable(sqlite3* db, const QString& table, const Walke
     std::variant<QVector<IndexDigest>, QString> fromIndexes = FromIndexes(db, *own);
     if (const QString* fault = std::get_if<QString>(&fromIndexes)) return *fault;
     const QVector<IndexDigest>& entries = std::get<QVector<IndexDigest>>(fromIndexes);
-    if (walked && walked->valid()) {
-        const std::optional<TableDigests>& scanned = walked->get();
-        if (scanned && scanned->Table() == table && scanned->FirstMismatch(entries) == -1) return QString();
+    if (walked && walked->table == table && walked->digests.valid()) {
+        const std::optional<TableDigests>& scanned = walked->digests.get();
+        if (scanned && scanned->FirstMismatch(entries) == -1) return QString();
     }
     Statement rows(db, QStringLiteral("SELECT rowid, %1 FROM %2 NOT INDEXED").arg(own->Columns().join(u','), Quoted(table)));
     while (rows.Next()) own->Add(rows.get());

@@ -53,8 +53,12 @@ private:
     bool unreadable_ = false;          // a scan lacked a column: its digests count for nothing
 };
 
-// The table side of the digests from the chain's walk over the same file, when it gave them.
-using WalkedDigests = std::shared_future<std::optional<TableDigests>>;
+// The table side of the digests of `table` from the chain's walk over the same file, once the walk
+// is over: nothing when it gave none. Only the check of that table waits for them.
+struct WalkedDigests {
+    QString table;
+    std::shared_future<std::optional<TableDigests>> digests;
+};
 
 // What SQLite's quick_check leaves out, checked the cheap way: every index of every table holds
 // exactly the table's rows (an order-independent digest of each entry's columns and row id, read

@@ -152,11 +152,15 @@ LedgerEntry EntryOfPage(const Session& s, const QString& output) {
     return ContentOfPage(s, stamp);
 }
 
-LedgerEntry ContentOfPage(const Session& s, const LedgerEntry& stamp) {
-    LedgerEntry e;
+void TakeStamp(LedgerEntry& entry, const LedgerEntry& stamp) {
     for (QString LedgerEntry::*field : {&LedgerEntry::issuedAt, &LedgerEntry::user, &LedgerEntry::host, &LedgerEntry::paper,
                                         &LedgerEntry::layoutFile, &LedgerEntry::layoutSha256, &LedgerEntry::output})
-        e.*field = stamp.*field;
+        entry.*field = stamp.*field;
+}
+
+LedgerEntry ContentOfPage(const Session& s, const LedgerEntry& stamp) {
+    LedgerEntry e;
+    TakeStamp(e, stamp);
     e.kind = s.CurrentPaperKind;
     if (e.kind == PaperKind::Delivery) FillDelivery(s, e);
     else FillReceipt(s, e);

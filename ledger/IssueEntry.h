@@ -14,6 +14,8 @@ LedgerEntry EntryOfPage(const Session& session, const QString& output);
 // The row of the slip the page shows now, with the time, user, host, paper, layout and output
 // of `stamp`: a slip printed after it was prepared is the same issue, stamped once.
 LedgerEntry ContentOfPage(const Session& session, const LedgerEntry& stamp);
+// The time, user, host, paper, layout and output of `stamp` given to `entry`.
+void TakeStamp(LedgerEntry& entry, const LedgerEntry& stamp);
 
 // Whether two rows hold the same slip, as the ledger keeps it: the same kind, the saved
 // document line by line with its amounts, rates and counts compared as numbers ("3300" and

@@ -194,10 +194,7 @@ LedgerEntry LedgerIssueLog::AsPrinted(Session& s) {
     entry.action = LedgerAction::Reissue;
     entry.refersTo = printed.refersTo;
     entry.hashVersion = kLedgerHashVersion;  // the copy is a new row, hashed as rows are now
-    for (QString LedgerEntry::*field : {&LedgerEntry::issuedAt, &LedgerEntry::user, &LedgerEntry::host,
-                                        &LedgerEntry::output, &LedgerEntry::paper, &LedgerEntry::layoutFile,
-                                        &LedgerEntry::layoutSha256})
-        entry.*field = printed.*field;
+    TakeStamp(entry, printed);
     entry.pdfFile.clear();
     entry.pdfSha256.clear();
     entry.pdfPage = 0;

@@ -349,7 +349,7 @@ ChainCheck SqlLedger::Verify() {
     // The file's check runs on threads and connections of its own while the chain is walked; it
     // takes the table's side of the indexes from the walk's reading of the rows.
     std::promise<std::optional<TableDigests>> digests;
-    const WalkedDigests walked = digests.get_future().share();
+    const WalkedDigests walked{QString::fromLatin1(kChainTable), digests.get_future().share()};
     std::future<QString> fault = std::async(std::launch::async, [file = name_, &walked] { return CheckFile(file, &walked); });
     const auto damage = [&] {
         const QString found = fault.get();
